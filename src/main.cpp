@@ -1,17 +1,217 @@
-// Entry point: starts the platform, runs the main loop and ends cleanly.
+// Entry point: reads the command line, starts the platform on a simulated desktop (virtual time and a
+// script, or real time and the desktop's window for a person), applies the launch rules and runs the
+// main loop until the application terminates.
 
-#include <QCoreApplication>
+#include "platform/api/Application.h"
+#include "platform/api/Defaults.h"
+#include "platform/api/Paths.h"
+#include "platform/core/RealTime.h"
+#include "platform/core/VirtualTime.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/Scenario.h"
+#include "platform/desktop/ScriptCommand.h"
+#include "platform/desktop/ScriptDriver.h"
+#include "platform/services/ProcessLaunch.h"
+#include "platform/services/ScriptedRun.h"
+#include "platform/services/SingleInstance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandLine {
+    bool version = false;
+    std::optional<QString> desktop;  // a scenario file
+    std::optional<QString> script;   // a script file, or "-" for standard input
+    std::optional<QString> home;
+    // Everything else, in order, for the program (argv[0] first).
+    std::vector<std::string> programArguments;
+    QString error;
+};
+
+// Reads the arguments the entry point handles itself ("--desktop FILE" or "--desktop=FILE", the same for
+// --script and --home, and --version); every other argument reaches the program unchanged.
+CommandLine readCommandLine(int argc, char** argv) {
+    CommandLine line;
+    line.programArguments.emplace_back(argc > 0 ? argv[0] : "brisel");
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--version") {
+            line.version = true;
+            continue;
+        }
+        bool taken = false;
+        for (auto [name, target] : {std::pair{"--desktop", &line.desktop},
+                                    std::pair{"--script", &line.script}, std::pair{"--home", &line.home}}) {
+            const std::string option = name;
+            if (argument == option) {
+                if (i + 1 >= argc) {
+                    line.error = QStringLiteral("%1 needs a value").arg(QString::fromStdString(option));
+                    return line;
+                }
+                *target = QString::fromLocal8Bit(argv[++i]);
+                taken = true;
+            } else if (argument.rfind(option + "=", 0) == 0) {
+                *target = QString::fromLocal8Bit(argument.substr(option.size() + 1).c_str());
+                taken = true;
+            }
+        }
+        if (!taken) line.programArguments.push_back(argument);
+    }
+    return line;
+}
+
+bool hasDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool offscreen = platform != nullptr && std::strncmp(platform, "offscreen", 9) == 0;
+    return offscreen || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+void printHowToRunAScript() {
+    std::fprintf(
+        stderr,
+        "brisel: there is no display to show the desktop on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+        "Run a desktop script instead; it needs no display and runs in virtual time:\n"
+        "    brisel --desktop resources/scenarios/NAME.json --script FILE --home DIR\n"
+        "(--script - reads the script from standard input; without --desktop the built-in desktop "
+        "is used.)\n");
+}
+
+std::optional<QString> readScript(const QString& path, QString* error) {
+    if (path == u"-") {
+        const std::string text(std::istreambuf_iterator<char>(std::cin), {});
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// The program's own start-up (the application delegate with its status items) is made here once it
+// exists; until then the platform runs with no delegate.
+std::shared_ptr<platform::ApplicationDelegate> makeApplicationDelegate() { return nullptr; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Brisel %s\n", BRISEL_VERSION);
-            return 0;
+    const CommandLine line = readCommandLine(argc, argv);
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "brisel: %s\n", qPrintable(line.error));
+        return 2;
+    }
+    if (line.version) {
+        std::printf("Brisel %s\n", BRISEL_VERSION);
+        return 0;
+    }
+    const bool scripted = line.script.has_value();
+    if (!scripted && !hasDisplay()) {
+        printHowToRunAScript();
+        return 1;
+    }
+
+    // A script is read whole before anything starts, so a malformed line fails at once.
+    std::optional<std::vector<platform::desktop::ScriptCommand>> commands;
+    if (scripted) {
+        QString error;
+        const std::optional<QString> text = readScript(*line.script, &error);
+        if (!text) {
+            std::fprintf(stderr, "brisel: cannot read the script %s: %s\n", qPrintable(*line.script),
+                         qPrintable(error));
+            return 2;
+        }
+        commands = platform::desktop::parseScript(*text, &error);
+        if (!commands) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
         }
     }
-    QCoreApplication app(argc, argv);
-    return 0;
+
+    std::optional<platform::desktop::Scenario> scenario;
+    if (line.desktop) {
+        QString error;
+        scenario = platform::desktop::loadScenarioFile(*line.desktop, &error);
+        if (!scenario) {
+            // The message names the file and the field.
+            std::fprintf(stderr, "brisel: %s\n", qPrintable(error));
+            return 2;
+        }
+    } else {
+        scenario = platform::desktop::defaultScenario();
+    }
+
+    if (line.home) platform::paths::setHome(QDir(*line.home).absolutePath());
+    platform::Defaults::setStandardPath(platform::paths::configHome() +
+                                        QStringLiteral("/brisel/defaults.json"));
+
+    if (scripted && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::vector<char*> qtArguments;
+    for (const std::string& argument : line.programArguments)
+        qtArguments.push_back(const_cast<char*>(argument.c_str()));
+    int qtArgc = static_cast<int>(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QApplication application(qtArgc, qtArguments.data());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::VirtualTime* virtualTime = nullptr;
+    if (scripted) {
+        virtualTime = &platform::VirtualTime::install(
+            scenario->clockStart.value_or(platform::VirtualTime::defaultStart()));
+        // Loopback-only HTTP, nothing opened outside the process, no real restarts.
+        platform::services::setScriptedRun(true);
+    } else {
+        platform::RealTime::install();
+        // A restart keeps the run's home and desktop.
+        QStringList relaunch;
+        if (line.home) relaunch << QStringLiteral("--home") << QDir(*line.home).absolutePath();
+        if (line.desktop) relaunch << QStringLiteral("--desktop") << QFileInfo(*line.desktop).absoluteFilePath();
+        platform::process::setRelaunchArguments(relaunch);
+    }
+
+    platform::desktop::DesktopOptions options;
+    options.forPerson = !scripted;
+    std::unique_ptr<platform::desktop::Desktop> desktop =
+        platform::desktop::Desktop::create(*scenario, options);
+    desktop->install();
+
+    const platform::services::LaunchDecision decision =
+        platform::services::decideLaunch(QCoreApplication::arguments());
+    if (!decision.proceed) return decision.exitCode;
+
+    std::unique_ptr<platform::desktop::ScriptDriver> driver;
+    std::unique_ptr<platform::desktop::DesktopWindow> window;
+    if (scripted) {
+        driver = std::make_unique<platform::desktop::ScriptDriver>(desktop->model(), std::move(*commands));
+        driver->attach(*virtualTime);
+    } else {
+        window = std::make_unique<platform::desktop::DesktopWindow>(desktop->model());
+        window->showOnPrimaryScreen();
+    }
+
+    const std::shared_ptr<platform::ApplicationDelegate> delegate = makeApplicationDelegate();
+    platform::Application::shared().setDelegate(delegate);
+    const int exitCode = platform::Application::shared().run();
+
+    platform::services::leaveInstanceRegistry();
+    return driver ? driver->exitCode() : exitCode;
 }

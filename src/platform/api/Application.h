@@ -48,7 +48,8 @@ public:
     std::optional<Event> currentEvent() const;
     void setCurrentEvent(std::optional<Event> event);
 
-    // Calls the delegate's finished-launching and runs the main loop until `terminate()`.
+    // Calls the delegate's finished-launching (as the loop's first work) and runs the main loop until
+    // `terminate()`. Each run starts out not terminating.
     int run();
     // Delivers a reopen request to the delegate.
     void handleReopen();

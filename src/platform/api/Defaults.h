@@ -1,7 +1,8 @@
 #pragma once
 // The application's defaults domain: typed values in two layers, a registration layer (answers reads,
 // never written to disk) below the application layer (persisted as JSON). Thread-safe; reads are served
-// from memory; every write is visible at once to every thread and persisted atomically.
+// from memory; every write is visible at once to every thread and persisted atomically. A write that
+// cannot be persisted keeps the values in memory, is logged, and is written with the next write.
 
 #include "platform/api/Value.h"
 
@@ -20,6 +21,9 @@ public:
     // The domain the program uses; its file is set by `setStandardPath` before first use (in memory
     // until then).
     static Defaults& standard();
+    // Reads the application layer from `filePath` and persists to it from then on; the registration
+    // layer stays. Values set while the domain had no file are kept over the file's and written to it;
+    // a switch from one file to another replaces the values with the new file's.
     static void setStandardPath(const QString& filePath);
 
     // An empty path keeps the domain in memory only. An existing file that does not parse is renamed
@@ -49,7 +53,8 @@ public:
     void set(const QString& key, const Value& value);
     void remove(const QString& key);
     // Atomic read-modify-write of the application layer: `change` gets the current application-layer
-    // value and answers the new one (absent removes the key).
+    // value and answers the new one (absent removes the key). `change` runs with the domain locked and
+    // must not use the domain itself.
     void update(const QString& key,
                 const std::function<std::optional<Value>(const std::optional<Value>&)>& change);
 

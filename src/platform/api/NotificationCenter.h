@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -36,7 +37,7 @@ public:
 
 private:
     struct State;
-    State* state;
+    std::unique_ptr<State> state;
 };
 
 // The workspace's notifications; their user info holds "pid" (int) and "bundleIdentifier" (text, when

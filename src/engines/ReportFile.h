@@ -1,0 +1,16 @@
+#pragma once
+// Writing a diagnostic report to its fixed name in the report folder: the text goes to a temporary
+// file created exclusively beside the target, which is then renamed over it, so a link planted at the
+// target is replaced, never followed, and readers never see half a report.
+
+#include <QString>
+
+namespace ReportFile {
+
+// Answers whether the report was written; callers ignore a failure.
+bool write(const QString& fileName, const QString& text);
+
+// The date as reports show it, in UTC: "2026-12-19 08:00:00 +0000".
+QString timestamp();
+
+}  // namespace ReportFile

@@ -1,0 +1,71 @@
+#include "platform/core/DefaultsFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <system_error>
+
+#include <stdio.h>
+
+namespace platform {
+
+bool setDefaultsFileAside(const QString& path, QString* keptAs, QString* error) {
+    const QString stem = path + QStringLiteral(".corrupt-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = stem;
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = stem + QStringLiteral("-%1").arg(n);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(candidate).constData()) != 0) {
+        if (errno == ENOENT) return true;
+        if (error) *error = QString::fromStdString(std::generic_category().message(errno));
+        return false;
+    }
+    if (keptAs) *keptAs = candidate;
+    return true;
+}
+
+DefaultsFileContents readDefaultsFile(const QString& path) {
+    DefaultsFileContents contents;
+    QFile file(path);
+    if (!file.exists()) return contents;
+
+    QString fault;
+    if (!file.open(QIODevice::ReadOnly)) {
+        fault = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+    } else {
+        const QByteArray json = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            fault = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+        } else {
+            QString parseError;
+            const std::optional<Value> value = fromJson(json, &parseError);
+            if (!value)
+                fault = QStringLiteral("does not parse (%1)").arg(parseError);
+            else if (!value->isDictionary())
+                fault = QStringLiteral("does not hold a dictionary");
+            else
+                contents.values = *value->toDictionary();
+        }
+        file.close();
+    }
+    if (fault.isEmpty()) return contents;
+
+    QString keptAs;
+    QString renameError;
+    if (setDefaultsFileAside(path, &keptAs, &renameError)) {
+        contents.messages << QStringLiteral(
+                                 "Defaults file %1 %2; it is kept as %3 and the defaults start empty")
+                                 .arg(path, fault, keptAs);
+    } else {
+        contents.setAsidePending = true;
+        contents.messages << QStringLiteral(
+                                 "Defaults file %1 %2 and cannot be renamed aside (%3); the defaults start "
+                                 "empty and the file is not overwritten")
+                                 .arg(path, fault, renameError);
+    }
+    return contents;
+}
+
+}  // namespace platform

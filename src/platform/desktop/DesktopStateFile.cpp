@@ -1,0 +1,54 @@
+#include "platform/desktop/DesktopStateFile.h"
+
+#include "platform/api/SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace platform::desktop {
+
+namespace {
+
+QJsonObject readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    return document.isObject() ? document.object() : QJsonObject();
+}
+
+}  // namespace
+
+std::map<QString, double> readStoredPositions(const QString& path, const QString& scenario) {
+    std::map<QString, double> positions;
+    const QJsonObject entry = readAll(path).value(scenario).toObject();
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (it.value().isDouble()) positions[it.key()] = it.value().toDouble();
+    }
+    return positions;
+}
+
+bool writeStoredPositions(const QString& path, const QString& scenario,
+                          const std::map<QString, double>& positions) {
+    QJsonObject all = readAll(path);
+    QJsonObject entry;
+    for (const auto& [key, value] : positions) entry.insert(key, value);
+    all.insert(scenario, entry);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        systemLog(QStringLiteral("desktop: cannot write %1").arg(path));
+        return false;
+    }
+    file.write(QJsonDocument(all).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        systemLog(QStringLiteral("desktop: cannot write %1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,137 @@
+#include "platform/services/InstanceRegistry.h"
+
+#include "platform/services/InstanceSocket.h"
+#include "platform/services/PrivateFolder.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace platform::services {
+
+namespace {
+
+// Connections that have not yet sent their request; more are refused, so that idle peers cannot pile up.
+constexpr int kMaxPendingConnections = 8;
+
+QString lockPath(const QString& folder, qint32 id) {
+    return QStringLiteral("%1/%2.lock").arg(folder).arg(id);
+}
+
+}  // namespace
+
+InstanceRegistry::InstanceRegistry(QString folder, qint32 id) : folder_(std::move(folder)), id_(id) {}
+
+InstanceRegistry::~InstanceRegistry() { leave(); }
+
+std::optional<QString> InstanceRegistry::join(RequestHandler handler) {
+    if (isJoined()) return std::nullopt;
+    if (auto error = preparePrivateFolder(folder_)) return error;
+
+    QString error;
+    InstanceLock lock = InstanceLock::acquire(lockPath(folder_, id_), &error);
+    if (!lock.isValid()) return error;
+
+    const InstanceAddress address = instanceAddress(folder_, id_);
+    const int fd = listenAt(address, &error);
+    if (fd < 0) return error;
+    auto* server = new QLocalServer(this);
+    server->setMaxPendingConnections(kMaxPendingConnections);
+    if (!server->listen(fd)) {
+        ::close(fd);
+        if (!address.path.isEmpty()) ::unlink(address.path.constData());
+        const QString reason = server->errorString();
+        delete server;
+        return reason;
+    }
+    connect(server, &QLocalServer::newConnection, this, &InstanceRegistry::acceptConnections);
+
+    handler_ = std::move(handler);
+    lock_ = std::move(lock);
+    server_ = server;
+    socketPath_ = address.path;
+    return std::nullopt;
+}
+
+void InstanceRegistry::leave() {
+    if (server_) {
+        // Connections still open go with the server, and nothing they might still say is delivered.
+        for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>()) socket->disconnect(this);
+        server_->close();
+        // Later, not now: leave() may run inside a handler called from one of the server's sockets.
+        server_->deleteLater();
+        server_.clear();
+    }
+    if (!socketPath_.isEmpty()) {
+        ::unlink(socketPath_.constData());
+        socketPath_.clear();
+    }
+    lock_.release();
+    handler_ = nullptr;
+}
+
+void InstanceRegistry::acceptConnections() {
+    while (server_ && server_->hasPendingConnections()) {
+        QLocalSocket* socket = server_->nextPendingConnection();
+        if (!socket) break;
+        // The folder's mode keeps other users out of a socket file, but not out of an abstract name.
+        const std::optional<uid_t> peer = peerUser(static_cast<int>(socket->socketDescriptor()));
+        const int open = static_cast<int>(server_->findChildren<QLocalSocket*>().size());
+        if (!peer || *peer != ::geteuid() || open > kMaxPendingConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { readRequest(socket); });
+        readRequest(socket);
+    }
+}
+
+void InstanceRegistry::readRequest(QLocalSocket* socket) {
+    if (socket->property("brisel.done").toBool()) return;
+    QByteArray received = socket->property("brisel.received").toByteArray();
+    received += socket->read(kMaxInstanceRequestBytes + 1 - received.size());
+    const bool lineEnded = received.contains('\n');
+    const bool peerClosed = socket->state() != QLocalSocket::ConnectedState && socket->bytesAvailable() == 0;
+    if (!lineEnded && !peerClosed && received.size() <= kMaxInstanceRequestBytes) {
+        socket->setProperty("brisel.received", received);
+        return;
+    }
+    socket->setProperty("brisel.done", true);
+    socket->abort();
+    socket->deleteLater();
+    if (received.size() > kMaxInstanceRequestBytes) return;
+    // Exactly one request per connection: a line end must be the last byte.
+    const std::optional<InstanceRequest> request = decodeInstanceRequest(received);
+    if (!request || !handler_) return;
+    const RequestHandler handler = handler_;  // the handler may leave the registry
+    handler(*request);
+}
+
+std::vector<qint32> InstanceRegistry::runningInstances(const QString& folder, qint32 exceptId) {
+    std::vector<qint32> ids;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        bool ok = false;
+        const qint32 id = name.chopped(5).toInt(&ok);
+        if (!ok || id <= 0 || id == exceptId) continue;
+        const InstanceAddress address = instanceAddress(folder, id);
+        const bool held = InstanceLock::isHeld(lockPath(folder, id), [&address] {
+            if (!address.path.isEmpty()) ::unlink(address.path.constData());
+        });
+        if (held) ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool InstanceRegistry::send(const QString& folder, qint32 id, InstanceRequest request) {
+    return sendTo(instanceAddress(folder, id), encodeInstanceRequest(request));
+}
+
+}  // namespace platform::services

@@ -1,0 +1,59 @@
+#pragma once
+// The registry of the running instances of the program for one user: a private folder in which every
+// instance holds a lock file "<id>.lock" for as long as it runs and listens on a local socket for the
+// requests of other instances ("activate", "reopen"). Identifiers are process identifiers; tests give
+// their own to keep several registrations in one process.
+
+#include "platform/services/InstanceLock.h"
+#include "platform/services/InstanceRequest.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace platform::services {
+
+class InstanceRegistry : public QObject {
+    Q_OBJECT
+public:
+    using RequestHandler = std::function<void(InstanceRequest)>;
+
+    InstanceRegistry(QString folder, qint32 id);
+    ~InstanceRegistry() override;
+
+    // Takes this instance's lock and listens for requests, which reach `handler` from the joining thread's
+    // event loop. Answers the reason on failure (the folder or the socket cannot be made, or the id is
+    // taken), nothing on success.
+    std::optional<QString> join(RequestHandler handler);
+    // Stops listening and removes this instance's files. Also done on destruction.
+    void leave();
+    bool isJoined() const { return lock_.isValid(); }
+
+    qint32 id() const { return id_; }
+    const QString& folder() const { return folder_; }
+
+    // The ids of the other instances in `folder` that are running, ascending. What ended instances left
+    // behind is removed on the way. Thread-safe.
+    static std::vector<qint32> runningInstances(const QString& folder, qint32 exceptId);
+    // Hands `request` to the instance `id` in `folder`; answers whether it was taken. Thread-safe.
+    static bool send(const QString& folder, qint32 id, InstanceRequest request);
+
+private:
+    void acceptConnections();
+    void readRequest(QLocalSocket* socket);
+
+    QString folder_;
+    qint32 id_;
+    RequestHandler handler_;
+    InstanceLock lock_;
+    QPointer<QLocalServer> server_;
+    QByteArray socketPath_;
+};
+
+}  // namespace platform::services

@@ -1,0 +1,25 @@
+#pragma once
+// How this program starts a new instance of itself (platform::process::launchNewInstance): the program's
+// own path, with `--new-instance --after-pid <this pid>`, the arguments the entry point asks to keep
+// (`setRelaunchArguments`, e.g. the run's `--home DIR`) and the caller's arguments, as an argument list
+// (no shell). A launcher can replace the real start, so that a scripted run starts no process.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform::process {
+
+// Arguments every new instance gets again, before the caller's. Set once by the entry point.
+void setRelaunchArguments(const QStringList& arguments);
+
+// The whole argument list a new instance gets for `arguments`.
+QStringList newInstanceArguments(const QStringList& arguments);
+
+// Replaces the real start: the launcher receives the program's path and the whole argument list and
+// answers whether it started. An empty launcher restores the real start.
+using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+void setLauncher(Launcher launcher);
+
+}  // namespace platform::process

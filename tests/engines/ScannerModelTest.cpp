@@ -1,0 +1,48 @@
+// The shared scanner model tells its observers of every assignment and every refresh.
+
+#include "engines/ScannerModel.h"
+#include "engines/support/FakeAccessibility.h"
+#include "engines/support/FakeWindowServer.h"
+#include "engines/support/FakeWorkspace.h"
+#include "engines/support/QtPrinters.h"
+#include "engines/support/ScopedService.h"
+#include "engines/support/WindowEntries.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScannerModelTest, EveryAssignmentAndRefreshReachesTheObservers) {
+    FakeWindowServer server;
+    FakeAccessibility ax;
+    FakeWorkspace workspace;
+    ScopedService<platform::WindowServer> installedServer{&server};
+    ScopedService<platform::Accessibility> installedAx{&ax};
+    ScopedService<platform::Workspace> installedWorkspace{&workspace};
+    server.setList(windowList({WindowEntry::item(1, 100)}));
+
+    ScannerModel& model = ScannerModel::shared();
+    EXPECT_EQ(&model, &ScannerModel::shared());
+    QSignalSpy changed(&model, &ScannerModel::changed);
+
+    BarItem item{
+        MenuBarItemInfo{1, 100, 0, 22, 24, "Notefox", "Item-0"}, {}, {}, "Notefox", false, "b:x#Item-0"};
+    model.setDetected({item});
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(model.detected().size(), 1u);
+    EXPECT_EQ(model.detected()[0].key, QStringLiteral("b:x#Item-0"));
+
+    model.refresh();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(model.detected().size(), 1u) << "a refresh keeps nothing of its scan";
+    EXPECT_EQ(server.listOptions, (std::vector<std::uint32_t>{17}));
+
+    model.refreshMenuBarApps();
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_TRUE(model.menuBarApps().empty());
+    model.setDetected({});
+}
+
+}  // namespace

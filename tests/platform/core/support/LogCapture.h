@@ -1,0 +1,28 @@
+#pragma once
+// Collects what is written to the system log while it lives.
+
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+
+namespace testing_support {
+
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList messages() const;
+    // The messages that contain `text`.
+    QStringList containing(const QString& text) const;
+    void clear();
+
+private:
+    mutable std::mutex mutex;
+    QStringList logged;
+};
+
+}  // namespace testing_support

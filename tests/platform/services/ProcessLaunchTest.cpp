@@ -1,0 +1,67 @@
+// Starting a new instance of the program: what it is started with, and the scripted run's rules that
+// keep everything inside the process (no process started, no address opened, no host but loopback).
+
+#include "platform/api/Process.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/ProcessLaunch.h"
+#include "platform/services/ScriptedRun.h"
+#include "platform/services/UrlOpener.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+class ProcessLaunchTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        platform::process::setLauncher(nullptr);
+        platform::process::setRelaunchArguments({});
+        platform::services::setScriptedRun(false);
+    }
+};
+
+TEST_F(ProcessLaunchTest, NewInstanceIsThisProgramAskedToWaitForThisProcess) {
+    EXPECT_EQ(platform::process::currentId(), static_cast<qint32>(::getpid()));
+    platform::process::setRelaunchArguments({QStringLiteral("--home"), QStringLiteral("/tmp/a home")});
+    QString startedProgram;
+    QStringList startedArguments;
+    platform::process::setLauncher([&](const QString& program, const QStringList& arguments) {
+        startedProgram = program;
+        startedArguments = arguments;
+        return true;
+    });
+    EXPECT_TRUE(platform::process::launchNewInstance({QStringLiteral("--settings")}));
+    EXPECT_EQ(startedProgram, QCoreApplication::applicationFilePath());
+    EXPECT_EQ(startedArguments, (QStringList{QStringLiteral("--new-instance"), QStringLiteral("--after-pid"),
+                                             QString::number(::getpid()), QStringLiteral("--home"),
+                                             QStringLiteral("/tmp/a home"), QStringLiteral("--settings")}));
+}
+
+TEST_F(ProcessLaunchTest, ScriptedRunKeepsEverythingInside) {
+    platform::services::setScriptedRun(true);
+    EXPECT_TRUE(platform::http::isLoopbackOnly());
+    EXPECT_FALSE(platform::services::opensOutsideProcess());
+    EXPECT_FALSE(platform::process::launchNewInstance({}));
+    EXPECT_FALSE(platform::services::openWithDesktopOpener(QUrl(QStringLiteral("https://example.com/"))));
+
+    platform::services::setScriptedRun(false);
+    EXPECT_FALSE(platform::http::isLoopbackOnly());
+    EXPECT_TRUE(platform::services::opensOutsideProcess());
+}
+
+TEST_F(ProcessLaunchTest, OnlyWebAddressesGoToTheDesktopsOpener) {
+    // Refused before anything is handed over, whether or not opening outside is allowed.
+    for (const char* address :
+         {"file:///etc/passwd", "x-apple.systempreferences:com.apple.preference.security",
+          "javascript:alert(1)", "mailto:someone@example.com", "https://", "not a url"}) {
+        SCOPED_TRACE(address);
+        EXPECT_FALSE(platform::services::openWithDesktopOpener(QUrl(QString::fromLatin1(address))));
+    }
+}
+
+}  // namespace

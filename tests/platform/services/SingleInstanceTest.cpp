@@ -1,0 +1,196 @@
+// One instance per user session: the launch rules at start (a plain start hands the running instance a
+// reopen and ends, a new instance goes on, a restart waits for the instance it replaces) and the
+// delivery of requests to the application object, also between two real processes.
+
+#include "platform/api/Application.h"
+#include "platform/api/Paths.h"
+#include "platform/api/Process.h"
+#include "platform/core/VirtualTime.h"
+#include "platform/services/InstanceRegistry.h"
+#include "platform/services/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <unistd.h>
+
+using platform::services::InstanceRegistry;
+using platform::services::InstanceRequest;
+
+namespace {
+
+class RecordingDelegate : public platform::ApplicationDelegate {
+public:
+    bool applicationShouldHandleReopen(bool) override {
+        ++reopens;
+        return true;
+    }
+    int reopens = 0;
+};
+
+// Stands for another running instance, under an id that is not this process's.
+struct OtherInstance {
+    explicit OtherInstance(qint32 id) : registry(platform::services::instanceRegistryFolder(), id) {
+        joined = !registry.join([this](InstanceRequest request) { received.push_back(request); });
+    }
+    InstanceRegistry registry;
+    std::vector<InstanceRequest> received;
+    bool joined = false;
+};
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        time = &platform::VirtualTime::install();
+        platform::paths::setHome(home.path());
+        platform::Application::shared().setDelegate(delegate);
+        platform::Application::shared().resignActive();
+    }
+    void TearDown() override {
+        platform::services::leaveInstanceRegistry();
+        platform::Application::shared().setDelegate({});
+        platform::paths::setHome(QString());
+    }
+
+    // Lets what already waits in the sockets arrive and the main queue deliver it.
+    template <class Predicate>
+    bool pumpUntil(Predicate done) {
+        for (int round = 0; round < 200 && !done(); ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            time->runUntilIdle();
+        }
+        return done();
+    }
+
+    QTemporaryDir home;
+    platform::VirtualTime* time = nullptr;
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+};
+
+TEST_F(SingleInstanceTest, PlainStartWhileAnInstanceRunsReopensItAndExits) {
+    OtherInstance running(900001);
+    ASSERT_TRUE(running.joined);
+    const platform::services::LaunchDecision decision =
+        platform::services::decideLaunch({QStringLiteral("brisel")});
+    EXPECT_FALSE(decision.proceed);
+    EXPECT_EQ(decision.exitCode, 0);
+    EXPECT_FALSE(platform::services::isInInstanceRegistry());
+    ASSERT_TRUE(pumpUntil([&] { return !running.received.empty(); }));
+    EXPECT_EQ(running.received, std::vector<InstanceRequest>{InstanceRequest::Reopen});
+}
+
+TEST_F(SingleInstanceTest, FirstStartAndNewInstanceGoOnAndRegister) {
+    EXPECT_TRUE(platform::services::decideLaunch({QStringLiteral("brisel")}).proceed);
+    EXPECT_TRUE(platform::services::isInInstanceRegistry());
+    platform::services::leaveInstanceRegistry();
+
+    OtherInstance running(900001);
+    const platform::services::LaunchDecision decision =
+        platform::services::decideLaunch({QStringLiteral("brisel"), QStringLiteral("--new-instance")});
+    EXPECT_TRUE(decision.proceed);
+    EXPECT_TRUE(platform::services::isInInstanceRegistry());
+    EXPECT_EQ(platform::services::otherRunningInstances(), std::vector<qint32>{900001});
+    EXPECT_EQ(InstanceRegistry::runningInstances(platform::services::instanceRegistryFolder(), 900001),
+              std::vector<qint32>{platform::process::currentId()});
+    pumpUntil([] { return false; });
+    EXPECT_TRUE(running.received.empty());
+}
+
+TEST_F(SingleInstanceTest, ArgumentsMatchOnlyWhole) {
+    OtherInstance running(900001);
+    for (const char* argument : {"--new-instance=1", "--New-Instance", "-new-instance"}) {
+        SCOPED_TRACE(argument);
+        EXPECT_FALSE(
+            platform::services::decideLaunch({QStringLiteral("brisel"), QString::fromLatin1(argument)})
+                .proceed);
+    }
+}
+
+TEST_F(SingleInstanceTest, RequestsReachTheApplicationObject) {
+    ASSERT_TRUE(platform::services::decideLaunch({QStringLiteral("brisel")}).proceed);
+    OtherInstance other(900001);
+    const qint32 self = platform::process::currentId();
+
+    EXPECT_TRUE(
+        InstanceRegistry::send(platform::services::instanceRegistryFolder(), self, InstanceRequest::Reopen));
+    ASSERT_TRUE(pumpUntil([&] { return delegate->reopens == 1; }));
+    EXPECT_FALSE(platform::Application::shared().isActive()) << "a reopen does not activate by itself";
+
+    EXPECT_TRUE(platform::services::sendInstanceRequest(900001, InstanceRequest::Activate));
+    EXPECT_TRUE(InstanceRegistry::send(platform::services::instanceRegistryFolder(), self,
+                                       InstanceRequest::Activate));
+    ASSERT_TRUE(pumpUntil([] { return platform::Application::shared().isActive(); }));
+    EXPECT_EQ(delegate->reopens, 1) << "activating calls no delegate";
+    EXPECT_TRUE(
+        pumpUntil([&] { return other.received == std::vector<InstanceRequest>{InstanceRequest::Activate}; }));
+}
+
+TEST_F(SingleInstanceTest, TerminatingLeavesTheRegistry) {
+    ASSERT_TRUE(platform::services::decideLaunch({QStringLiteral("brisel")}).proceed);
+    // The application's own terminate() also stops the shared clock; its announcement is what counts here.
+    Q_EMIT platform::Application::shared().terminating();
+    EXPECT_FALSE(platform::services::isInInstanceRegistry());
+    OtherInstance later(900001);
+    EXPECT_TRUE(platform::services::otherRunningInstances() == std::vector<qint32>{900001});
+}
+
+TEST_F(SingleInstanceTest, RestartWaitsForTheInstanceItReplaces) {
+    // A process that has ended: no wait.
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    double before = time->monotonicNow();
+    EXPECT_TRUE(platform::services::decideLaunch({QStringLiteral("--new-instance"),
+                                                  QStringLiteral("--after-pid"), QString::number(endedPid)})
+                    .proceed);
+    EXPECT_LT(time->monotonicNow() - before, 0.1);
+    platform::services::leaveInstanceRegistry();
+
+    // A process that stays (the one that started this test): at most five seconds, then the start goes on.
+    before = time->monotonicNow();
+    EXPECT_TRUE(
+        platform::services::decideLaunch(
+            {QStringLiteral("--new-instance"), QStringLiteral("--after-pid"), QString::number(::getppid())})
+            .proceed);
+    EXPECT_NEAR(time->monotonicNow() - before, 5.0, 0.06);
+    EXPECT_TRUE(platform::services::isInInstanceRegistry());
+}
+
+#ifdef BRISEL_INSTANCE_HELPER
+// Runs the helper program as another instance in the same home; answers its exit code and output.
+std::pair<int, QString> runSecondInstance(const QString& home, const QStringList& arguments) {
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QStringLiteral(BRISEL_INSTANCE_HELPER), QStringList{home} + arguments);
+    if (!helper.waitForFinished(30000)) return {-1, QString()};
+    return {helper.exitCode(), QString::fromUtf8(helper.readAllStandardOutput())};
+}
+
+TEST_F(SingleInstanceTest, SecondProcessFindsTheFirstAndTheFirstReopens) {
+    ASSERT_TRUE(platform::services::decideLaunch({QStringLiteral("brisel")}).proceed);
+    const QString self = QString::number(platform::process::currentId());
+
+    const auto [exitCode, output] = runSecondInstance(home.path(), {QStringLiteral("brisel")});
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output, QStringLiteral("others: %1\nexit 0\n").arg(self));
+    ASSERT_TRUE(pumpUntil([&] { return delegate->reopens == 1; }));
+
+    const auto [newExitCode, newOutput] =
+        runSecondInstance(home.path(), {QStringLiteral("brisel"), QStringLiteral("--new-instance")});
+    EXPECT_EQ(newExitCode, 10);
+    EXPECT_EQ(newOutput, QStringLiteral("others: %1\nproceed registered\n").arg(self));
+    pumpUntil([] { return false; });
+    EXPECT_EQ(delegate->reopens, 1);
+    // The second one left as it ended.
+    EXPECT_TRUE(platform::services::otherRunningInstances().empty());
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,289 @@
+// The statistics sampler on fixture roots and fixed figures, in virtual time.
+
+#include "stats/SystemStats.h"
+
+#include "platform/core/VirtualTime.h"
+#include "platform/services/FixedHostFigures.h"
+#include "platform/services/HostStatisticsSource.h"
+#include "support/HostFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using platform::CpuTicks;
+
+class SystemStatsTest : public ::testing::Test {
+protected:
+    SystemStatsTest() : time(platform::VirtualTime::install()) {
+        fixture.setCpu({});
+        fixture.setMemory(1000, 250);
+        fixture.setInterface("eth0", 0, 0);
+        platform::useHostStatisticsRoot(fixture.root());
+    }
+    ~SystemStatsTest() override { platform::useHostStatisticsRoot("/"); }
+
+    // Counts the processor readings (one per sample) and when they happen.
+    void recordSamples() {
+        auto source = std::make_shared<platform::hostStatistics::Source>();
+        source->root = fixture.root().toStdString();
+        source->beforeReading = [this](platform::hostStatistics::Reading reading) {
+            if (reading == platform::hostStatistics::Reading::Cpu) sampleTimes.push_back(elapsed());
+        };
+        platform::hostStatistics::setSource(std::move(source));
+    }
+
+    double elapsed() const { return platform::clock::monotonic() - startTime; }
+
+    platform::VirtualTime& time;
+    double startTime = platform::clock::monotonic();
+    HostFixture fixture;
+    SystemStats stats;
+    std::vector<double> sampleTimes;
+};
+
+TEST_F(SystemStatsTest, FiguresStartAtZeroAndTheFirstSampleOnlySetsTheBaselines) {
+    EXPECT_EQ(stats.cpu(), 0);
+    EXPECT_EQ(stats.battery(), std::nullopt);
+    fixture.setCpu({.user = 500, .idle = 500});
+    fixture.setInterface("eth0", 4'000'000, 2'000'000);
+    stats.refresh();
+    EXPECT_EQ(stats.cpu(), 0);
+    EXPECT_EQ(stats.netDown(), 0);
+    EXPECT_EQ(stats.netUp(), 0);
+    EXPECT_DOUBLE_EQ(stats.ram(), 75.0);
+}
+
+TEST_F(SystemStatsTest, ProcessorLoadIsTheBusyShareOfEachFieldsAdvance) {
+    fixture.setCpu({100, 100, 100, 100, 100, 100, 100, 100});
+    stats.refresh();
+    // Busy: user 10, nice 5, system 20, irq 2, softirq 3, steal 10 = 50; idle: idle 30, iowait 20 = 50.
+    fixture.setCpu({110, 105, 120, 130, 120, 102, 103, 110});
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.cpu(), 50.0);
+}
+
+TEST_F(SystemStatsTest, AProcessorFieldThatGoesBackwardsAddsNothing) {
+    fixture.setCpu({.user = 1000, .idle = 1000, .iowait = 1000});
+    stats.refresh();
+    fixture.setCpu({.user = 1050, .idle = 1050, .iowait = 990});
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.cpu(), 50.0);
+}
+
+TEST_F(SystemStatsTest, NoTicksBetweenTwoSamplesGiveZeroAndAnUnreadableProcessorKeepsTheFigure) {
+    fixture.setCpu({.user = 10, .idle = 10});
+    stats.refresh();
+    fixture.setCpu({.user = 40, .idle = 20});
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.cpu(), 75.0);
+
+    fixture.write("proc/stat", "garbage\n");
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.cpu(), 75.0);
+
+    // The baseline is still the last good sample.
+    fixture.setCpu({.user = 40, .idle = 20});
+    stats.refresh();
+    EXPECT_EQ(stats.cpu(), 0.0);
+}
+
+TEST_F(SystemStatsTest, MemoryThatCannotBeReadGivesZero) {
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.ram(), 75.0);
+    fixture.write("proc/meminfo", "MemTotal: 1000 kB\n");
+    stats.refresh();
+    EXPECT_EQ(stats.ram(), 0.0);
+}
+
+TEST_F(SystemStatsTest, BatteryFollowsTheSuppliesAtEverySample) {
+    stats.refresh();
+    EXPECT_EQ(stats.battery(), std::nullopt);
+
+    fixture.setPowerSupply("BAT0",
+                           {{"type", "Battery"}, {"energy_now", "30000000"}, {"energy_full", "40000000"}});
+    stats.refresh();
+    ASSERT_TRUE(stats.battery());
+    EXPECT_DOUBLE_EQ(*stats.battery(), 75.0);
+
+    fixture.removePowerSupply("BAT0");
+    stats.refresh();
+    EXPECT_EQ(stats.battery(), std::nullopt);
+}
+
+TEST_F(SystemStatsTest, NetworkRatesCoverTheTimeSinceTheLastSample) {
+    fixture.setInterface("eth0", 1'000'000, 500'000);
+    fixture.setInterface("wlan0", 0, 0);
+    fixture.setInterface("lo", 0, 0, false);
+    stats.refresh();
+
+    time.runFor(2.0);
+    fixture.setInterface("eth0", 3'000'000, 600'000);
+    fixture.setInterface("wlan0", 1'000'000, 0);
+    fixture.setInterface("lo", 900'000'000, 900'000'000, false);
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.netDown(), 1.5);
+    EXPECT_DOUBLE_EQ(stats.netUp(), 0.05);
+}
+
+TEST_F(SystemStatsTest, ACounterThatDropsReportsZeroOnceAndThenMeasuresFromTheLowerBaseline) {
+    fixture.setInterface("eth0", 10'000'000, 10'000'000);
+    stats.refresh();
+    time.runFor(1.0);
+    fixture.setInterface("eth0", 2'000'000, 12'000'000);
+    stats.refresh();
+    EXPECT_EQ(stats.netDown(), 0.0);
+    EXPECT_DOUBLE_EQ(stats.netUp(), 2.0);
+
+    time.runFor(1.0);
+    fixture.setInterface("eth0", 3'000'000, 12'000'000);
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.netDown(), 1.0);
+    EXPECT_EQ(stats.netUp(), 0.0);
+}
+
+TEST_F(SystemStatsTest, ASampleAtTheSameInstantKeepsTheRatesAndReplacesTheBaseline) {
+    fixture.setInterface("eth0", 0, 0);
+    stats.refresh();
+    time.runFor(1.0);
+    fixture.setInterface("eth0", 1'000'000, 0);
+    stats.refresh();
+    fixture.setInterface("eth0", 5'000'000, 0);
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.netDown(), 1.0);
+    time.runFor(1.0);
+    stats.refresh();
+    EXPECT_EQ(stats.netDown(), 0.0);
+}
+
+TEST_F(SystemStatsTest, AFailedInterfaceListingKeepsTheRatesAndTheBaseline) {
+    fixture.setInterface("eth0", 50'000'000'000, 0);
+    stats.refresh();
+    time.runFor(1.0);
+    fixture.setInterface("eth0", 51'000'000'000, 0);
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.netDown(), 1000.0);
+
+    fixture.removeInterfaceFolder();
+    time.runFor(1.0);
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.netDown(), 1000.0);
+
+    // Measured from the last good sample over both seconds, not from zero.
+    time.runFor(1.0);
+    fixture.setInterface("eth0", 51'004'000'000, 0);
+    stats.refresh();
+    EXPECT_DOUBLE_EQ(stats.netDown(), 2.0);
+}
+
+TEST_F(SystemStatsTest, StartSamplesAtOnceHalfASecondLaterAndThenAtEveryInterval) {
+    recordSamples();
+    stats.start();
+    EXPECT_EQ(sampleTimes, (std::vector<double>{0.0}));
+    time.runFor(6.5);
+    EXPECT_EQ(sampleTimes, (std::vector<double>{0.0, 0.5, 2.0, 4.0, 6.0}));
+    EXPECT_TRUE(stats.isSampling());
+}
+
+TEST_F(SystemStatsTest, ASecondStartLeavesOneTimerWithTheNewInterval) {
+    recordSamples();
+    stats.start();
+    time.runFor(1.0);
+    stats.start(3.0);
+    time.runFor(7.5);
+    EXPECT_EQ(sampleTimes, (std::vector<double>{0.0, 0.5, 1.0, 1.5, 4.0, 7.0}));
+}
+
+TEST_F(SystemStatsTest, StopEndsTheTimerButTheSampleHalfASecondAfterStartStillRuns) {
+    recordSamples();
+    stats.start();
+    stats.stop();
+    EXPECT_FALSE(stats.isSampling());
+    time.runFor(10.0);
+    EXPECT_EQ(sampleTimes, (std::vector<double>{0.0, 0.5}));
+    stats.stop();
+}
+
+TEST_F(SystemStatsTest, StopKeepsFiguresAndBaselinesForTheNextStart) {
+    fixture.setCpu({.user = 10, .idle = 10});
+    fixture.setInterface("eth0", 0, 0);
+    stats.start();
+    fixture.setCpu({.user = 20, .idle = 40});
+    time.runFor(1.0);
+    stats.stop();
+    EXPECT_DOUBLE_EQ(stats.cpu(), 25.0);
+
+    fixture.setCpu({.user = 80, .idle = 60});
+    fixture.setInterface("eth0", 20'500'000, 0);
+    time.runFor(20.0);
+    EXPECT_DOUBLE_EQ(stats.cpu(), 25.0);
+
+    // The sample when sampling starts again measures over the whole pause.
+    stats.start();
+    EXPECT_DOUBLE_EQ(stats.cpu(), 75.0);
+    EXPECT_DOUBLE_EQ(stats.netDown(), 1.0);
+    stats.stop();
+}
+
+TEST_F(SystemStatsTest, EverySampleAnnouncesItsAssignments) {
+    int announcements = 0;
+    QObject::connect(&stats, &SystemStats::changed, [&] { ++announcements; });
+    stats.refresh();
+    // Memory, battery (absent) and disk; no processor figure and no rates without a baseline.
+    EXPECT_EQ(announcements, 3);
+    announcements = 0;
+    time.runFor(1.0);
+    stats.refresh();
+    EXPECT_EQ(announcements, 6);
+}
+
+TEST_F(SystemStatsTest, AnInstanceThatIsGoneIsNotSampledByItsPendingBlocks) {
+    recordSamples();
+    {
+        SystemStats transient;
+        transient.start();
+    }
+    time.runFor(5.0);
+    EXPECT_EQ(sampleTimes, (std::vector<double>{0.0}));
+}
+
+struct FixedCase {
+    const char* name;
+    platform::HostFigures figures;
+};
+
+class SystemStatsFixedFiguresTest : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(SystemStatsFixedFiguresTest, FixedFiguresReachTheSamplerFromTheSecondSampleOn) {
+    auto& time = platform::VirtualTime::install();
+    const platform::HostFigures& figures = GetParam().figures;
+    platform::useFixedHostFigures(figures);
+    SystemStats stats;
+    stats.start();
+    EXPECT_EQ(stats.cpu(), 0.0);
+    time.runFor(0.5);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_NEAR(stats.cpu(), figures.cpu, 1e-9);
+        EXPECT_NEAR(stats.ram(), figures.ram, 1e-4);
+        EXPECT_NEAR(stats.disk(), figures.disk, 1e-9);
+        ASSERT_EQ(stats.battery().has_value(), figures.battery.has_value());
+        if (figures.battery) {
+            EXPECT_NEAR(*stats.battery(), *figures.battery, 1e-9);
+        }
+        EXPECT_NEAR(stats.netDown(), figures.netDown, 1e-5);
+        EXPECT_NEAR(stats.netUp(), figures.netUp, 1e-5);
+        time.runFor(2.0);
+    }
+    stats.stop();
+    platform::useHostStatisticsRoot("/");
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, SystemStatsFixedFiguresTest,
+                         ::testing::Values(FixedCase{"WithBattery", {23.5, 61.25, 42.5, 87.5, 1.25, 0.25}},
+                                           FixedCase{"WithoutBattery", {100, 0, 0, std::nullopt, 0, 0}},
+                                           FixedCase{"Idle", {0, 99.5, 100, 0.0, 12.5, 0.001}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

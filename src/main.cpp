@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
         // A restart keeps the run's home and desktop.
         QStringList relaunch;
         if (line.home) relaunch << QStringLiteral("--home") << QDir(*line.home).absolutePath();
-        if (line.desktop) relaunch << QStringLiteral("--desktop") << QFileInfo(*line.desktop).absoluteFilePath();
+        if (line.desktop)
+            relaunch << QStringLiteral("--desktop") << QFileInfo(*line.desktop).absoluteFilePath();
         platform::process::setRelaunchArguments(relaunch);
     }
 

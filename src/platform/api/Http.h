@@ -11,7 +11,7 @@
 namespace platform {
 
 struct HttpResponse {
-    std::optional<int> status;     // absent when no answer came
+    std::optional<int> status;  // absent when no answer came
     QByteArray body;
     std::optional<QString> error;  // set when the request failed (no connection, time-out, TLS)
 };

@@ -51,8 +51,9 @@ public:
     virtual ~SyntheticEvents() = default;
 
     virtual std::optional<EventSource> createSource(EventSourceState state) = 0;
-    virtual std::optional<MouseEvent> createMouseEvent(const std::optional<EventSource>& source, EventType type,
-                                                       QPointF location, MouseButton button) = 0;
+    virtual std::optional<MouseEvent> createMouseEvent(const std::optional<EventSource>& source,
+                                                       EventType type, QPointF location,
+                                                       MouseButton button) = 0;
     virtual void post(EventTap tap, const MouseEvent& event) = 0;
     // The pointer's global location.
     virtual QPointF pointerLocation() const = 0;

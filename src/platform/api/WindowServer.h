@@ -42,7 +42,8 @@ public:
     virtual ~WindowServer() = default;
 
     // An array of dictionaries, front to back; absent when the server gives no list.
-    virtual std::optional<Value> windowList(std::uint32_t options, std::uint32_t relativeToWindow = 0) const = 0;
+    virtual std::optional<Value> windowList(std::uint32_t options,
+                                            std::uint32_t relativeToWindow = 0) const = 0;
     // A picture of one window (list option `IncludingWindow`) covering its own bounds; its size in pixels
     // equals its size in points. Absent without screen recording, for a window that is gone or not on
     // display, or one that gives no picture.

@@ -2,14 +2,10 @@
 // (its prescribed pauses cost no real time, so what is measured is the pass's own CPU time and the
 // platform's), and the full window-list scan over 1 000 windows from a prepared list.
 
+#include "BenchDesktop.h"
 #include "engines/CaptureEngine.h"
-#include "platform/api/Paths.h"
 #include "platform/api/Time.h"
 #include "platform/api/WindowServer.h"
-#include "platform/core/VirtualTime.h"
-#include "platform/desktop/Desktop.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -35,21 +31,11 @@ QByteArray thirtyItems() {
 }
 
 void BM_CapturePassThirtyItems(benchmark::State& state) {
-    QTemporaryDir home;
-    platform::paths::setHome(home.path());
-    auto& time = platform::VirtualTime::install();
-    QString error;
-    auto scenario = platform::desktop::parseScenario(thirtyItems(), &error);
-    if (!scenario) {
-        state.SkipWithError(error.toStdString().c_str());
+    BenchDesktop desk(thirtyItems());
+    if (desk.error) {
+        state.SkipWithError(desk.error->c_str());
         return;
     }
-    platform::desktop::DesktopOptions options;
-    options.persistState = false;
-    options.applyScenarioSettings = false;
-    options.otherInstances = [] { return std::vector<qint32>{}; };
-    auto desktop = platform::desktop::Desktop::create(*scenario, options);
-    desktop->install();
     size_t found = 0;
     for (auto _ : state) {
         std::atomic<bool> done = false;
@@ -57,11 +43,9 @@ void BM_CapturePassThirtyItems(benchmark::State& state) {
             found = CaptureEngine::captureAll(1500, 12, 1540).size();
             done = true;
         });
-        while (!done) time.runFor(0.5);
+        while (!done) desk.time.runFor(0.5);
     }
     state.counters["items"] = static_cast<double>(found);
-    desktop.reset();
-    platform::paths::setHome(QString());
 }
 BENCHMARK(BM_CapturePassThirtyItems)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

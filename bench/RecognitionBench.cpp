@@ -1,13 +1,9 @@
 // Recognition of 40 menu-bar item windows on the simulated desktop: one accessibility reading, one
 // picture and the label cache per window, as a capture pass or the panel's cache does it.
 
+#include "BenchDesktop.h"
 #include "engines/MenuBarScanner.h"
 #include "panel/BriselBar.h"
-#include "platform/api/Paths.h"
-#include "platform/core/VirtualTime.h"
-#include "platform/desktop/Desktop.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -30,29 +26,17 @@ QByteArray fortyItems() {
 }
 
 void BM_RecognizeFortyWindows(benchmark::State& state) {
-    QTemporaryDir home;
-    platform::paths::setHome(home.path());
-    platform::VirtualTime::install();
-    QString error;
-    auto scenario = platform::desktop::parseScenario(fortyItems(), &error);
-    if (!scenario) {
-        state.SkipWithError(error.toStdString().c_str());
+    BenchDesktop desk(fortyItems());
+    if (desk.error) {
+        state.SkipWithError(desk.error->c_str());
         return;
     }
-    platform::desktop::DesktopOptions options;
-    options.persistState = false;
-    options.applyScenarioSettings = false;
-    options.otherInstances = [] { return std::vector<qint32>{}; };
-    auto desktop = platform::desktop::Desktop::create(*scenario, options);
-    desktop->install();
     const auto windows = MenuBarScanner::scan();
     for (auto _ : state) {
         auto groups = BriselBar::makeGroups(windows);
         benchmark::DoNotOptimize(groups);
     }
     state.counters["windows"] = static_cast<double>(windows.size());
-    desktop.reset();
-    platform::paths::setHome(QString());
 }
 BENCHMARK(BM_RecognizeFortyWindows)->Unit(benchmark::kMicrosecond);
 

@@ -13,9 +13,6 @@ MenuBarItemInfo Raw::info() const {
     return MenuBarItemInfo{static_cast<qint64>(id), x, y, w, h, owner, name};
 }
 
-static constexpr qint64 kStatusWindowLayer = 25;
-static constexpr double kMaxItemHeight = 40;
-
 std::vector<Raw> scanAll() {
     auto list = WindowServer::shared().windowList(WindowListOption::All, 0);
     auto windows = WindowListFields::dictionaries(list);
@@ -23,18 +20,19 @@ std::vector<Raw> scanAll() {
     if (!windows) return records;
     records.reserve(windows->size());
     for (const ValueMap* window : *windows) {
-        if (WindowListFields::integer(*window, WindowKey::layer) != kStatusWindowLayer) continue;
+        if (WindowListFields::integer(*window, WindowKey::layer) != WindowListFields::statusWindowLayer)
+            continue;
         auto number = WindowListFields::integer(*window, WindowKey::number);
         if (!number) continue;
         auto pid = WindowListFields::int32(*window, WindowKey::ownerPID);
         if (!pid) continue;
         auto bounds = WindowListFields::bounds(*window);
         if (!bounds) continue;
-        if (!(bounds->height > 0 && bounds->height <= kMaxItemHeight)) continue;
+        if (!(bounds->height > 0 && bounds->height <= WindowListFields::maxItemHeight)) continue;
         if (!(bounds->width > 0)) continue;
         QString owner = WindowListFields::text(*window, WindowKey::ownerName).value_or(QString());
         QString name = WindowListFields::text(*window, WindowKey::name).value_or(QString());
-        if (owner == QLatin1String("Brisel") || name.startsWith(QLatin1String("Brisel"))) continue;
+        if (WindowListFields::isOwnWindow(owner, name)) continue;
         if (*number < 0 || *number > 0xFFFFFFFFll) continue;
         records.push_back(Raw{static_cast<std::uint32_t>(*number), *pid, bounds->x, bounds->y, bounds->width,
                               bounds->height, std::move(owner), std::move(name)});

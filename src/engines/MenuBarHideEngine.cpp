@@ -160,18 +160,20 @@ void MenuBarHideEngine::activationCompleted(std::uint64_t request, const ObjectR
         if (completion) completion(error);
         return;
     }
-    if (released || request != newestRequest) {
+    if (released || request <= supersededRequest) {
         assertion->send(kInvalidate);
         if (completion) completion(std::nullopt);
         return;
     }
     if (active_) active_->send(kInvalidate);
     active_ = assertion;
+    supersededRequest = request;
     if (completion) completion(std::nullopt);
 }
 
 void MenuBarHideEngine::release() {
     released = true;
+    supersededRequest = newestRequest;
     if (active_) {
         active_->send(kInvalidate);
         active_.reset();

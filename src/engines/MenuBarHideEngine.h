@@ -51,9 +51,9 @@ public:
 
     // Activates a new assertion that keeps `keepVisibleBundleIDs` (besides the mandatory ones) and the
     // given system items. The completion runs on the main thread: before this returns for the engine's
-    // own errors (code 1: no framework, code 2: no configuration), later otherwise. Only the newest
-    // restriction requested takes effect: one that completes after a newer request was made is
-    // invalidated at once and completes without error.
+    // own errors (code 1: no framework, code 2: no configuration), later otherwise. Activations that
+    // complete out of order never undo a newer one: a restriction that completes after a newer one has
+    // taken effect, or after a later `release()`, is invalidated at once and completes without error.
     void restrict(const QStringList& keepVisibleBundleIDs,
                   const platform::ValueList& allowedSystemItems = MenuBarHideEngine::allowedSystemItems(),
                   Completion completion = {});
@@ -78,6 +78,8 @@ private:
     platform::ClassRef configClass;
     platform::ObjectRef active_;
     bool released = false;
-    // Counts the restrictions whose activation was sent; a completion takes effect only for the last.
+    // Counts the restrictions whose activation was sent.
     std::uint64_t newestRequest = 0;
+    // Requests up to this one are superseded: a newer one took effect, or a release came after them.
+    std::uint64_t supersededRequest = 0;
 };

@@ -17,13 +17,14 @@ std::vector<MenuBarItemInfo> scan() {
     if (!windows) return items;
     items.reserve(windows->size());
     for (const ValueMap* window : *windows) {
-        if (WindowListFields::integer(*window, WindowKey::layer) != 25) continue;
+        if (WindowListFields::integer(*window, WindowKey::layer) != WindowListFields::statusWindowLayer)
+            continue;
         QString owner = WindowListFields::text(*window, WindowKey::ownerName).value_or(QStringLiteral("?"));
         QString name = WindowListFields::text(*window, WindowKey::name).value_or(QString());
         qint64 number = WindowListFields::integer(*window, WindowKey::number).value_or(0);
         auto bounds = WindowListFields::bounds(*window);
         if (!bounds) continue;
-        if (!(bounds->height <= 40)) continue;
+        if (!(bounds->height <= WindowListFields::maxItemHeight)) continue;
         items.push_back(MenuBarItemInfo{number, bounds->x, bounds->y, bounds->width, bounds->height,
                                         std::move(owner), std::move(name)});
     }

@@ -31,16 +31,17 @@ std::vector<Probe> statusItems() {
     std::vector<Probe> probes;
     if (!windows) return probes;
     for (const ValueMap* window : *windows) {
-        if (WindowListFields::integer(*window, WindowKey::layer) != 25) continue;
+        if (WindowListFields::integer(*window, WindowKey::layer) != WindowListFields::statusWindowLayer)
+            continue;
         auto number = WindowListFields::integer(*window, WindowKey::number);
         if (!number || *number < 0 || *number > 0xFFFFFFFFll) continue;
         auto pid = WindowListFields::int32(*window, WindowKey::ownerPID);
         if (!pid) continue;
         auto bounds = WindowListFields::bounds(*window);
-        if (!bounds || !(bounds->height <= 40)) continue;
+        if (!bounds || !(bounds->height <= WindowListFields::maxItemHeight)) continue;
         QString owner = WindowListFields::text(*window, WindowKey::ownerName).value_or(QString());
         QString name = WindowListFields::text(*window, WindowKey::name).value_or(QString());
-        if (owner == QLatin1String("Brisel") || name.startsWith(QLatin1String("Brisel"))) continue;
+        if (WindowListFields::isOwnWindow(owner, name)) continue;
         probes.push_back(Probe{static_cast<std::uint32_t>(*number), *pid, bounds->x + bounds->width / 2,
                                bounds->y + bounds->height / 2, std::move(name)});
     }

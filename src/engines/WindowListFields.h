@@ -11,6 +11,16 @@
 
 namespace WindowListFields {
 
+// Status items and the system's menu-bar extras are windows of this layer.
+inline constexpr qint64 statusWindowLayer = 25;
+// A taller status-layer window is no menu-bar item.
+inline constexpr double maxItemHeight = 40;
+
+// Whether a window is one of the program's own (its status items, panel and menus).
+inline bool isOwnWindow(const QString& owner, const QString& name) {
+    return owner == QLatin1String("Brisel") || name.startsWith(QLatin1String("Brisel"));
+}
+
 struct Bounds {
     double x = 0;
     double y = 0;

@@ -39,6 +39,9 @@ public:
     static QString clean(const QString& text);
     // A shorter display name: fixed replacements, or one helper or agent suffix cut off.
     static QString cleanAppName(const QString& name);
+    // The reading's application name through `cleanAppName`; absent when there is none, it is empty,
+    // or it names the control centre.
+    static std::optional<QString> appNameLabel(const std::optional<ResolvedItem>& resolved);
     // "n:NAME", else "b:BUNDLE#NAME", else "o:OWNER#LABEL".
     static QString stableKey(const MenuBarItemInfo& info, const std::optional<ResolvedItem>& resolved,
                              const QString& label);

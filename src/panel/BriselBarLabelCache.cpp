@@ -1,5 +1,6 @@
 #include "panel/BriselBar.h"
 
+#include "panel/CanonicalText.h"
 #include "platform/api/Defaults.h"
 
 using platform::Value;
@@ -26,13 +27,16 @@ std::optional<QString> BriselBar::cachedLabel(const QString& key) {
 void BriselBar::cacheLabel(const QString& key, const QString& label) {
     // Recognition runs on the main thread and on the global queue at once; the change is made inside
     // one atomic update so neither loses the other's entries. Most calls find the label stored already
-    // and write nothing.
-    if (cachedLabel(key) == label) return;
+    // and write nothing; labels that differ only in Unicode composition count as the same label.
+    const auto isStored = [&](const std::optional<QString>& entry) {
+        return entry && CanonicalText::equals(*entry, label);
+    };
+    if (isStored(cachedLabel(key))) return;
     platform::Defaults::standard().update(labelCacheKey,
                                           [&](const std::optional<Value>& stored) -> std::optional<Value> {
                                               ValueMap cache = readable(stored);
                                               auto it = cache.find(key);
-                                              if (it != cache.end() && it->second.toText() == label)
+                                              if (it != cache.end() && isStored(it->second.toText()))
                                                   return stored;
                                               cache[key] = Value(label);
                                               return Value(std::move(cache));

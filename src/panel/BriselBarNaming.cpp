@@ -14,10 +14,6 @@ static bool isNamedWindow(const QString& name) {
     return !name.isEmpty() && !equals(name, QStringLiteral("Item-0"));
 }
 
-static bool isControlCenterName(const QString& name) {
-    return equals(name, QStringLiteral("Kontrollzentrum")) || equals(name, QStringLiteral("Control Center"));
-}
-
 std::optional<QString> BriselBar::moduleLabel(const QString& name) {
     if (equals(name, QStringLiteral("WiFi"))) return L(QStringLiteral("sysitem.wifi"));
     if (equals(name, QStringLiteral("Bluetooth"))) return QStringLiteral("Bluetooth");
@@ -55,6 +51,14 @@ QString BriselBar::cleanAppName(const QString& name) {
     return result.isEmpty() ? name : result;
 }
 
+std::optional<QString> BriselBar::appNameLabel(const std::optional<ResolvedItem>& resolved) {
+    if (!resolved || !resolved->appName || resolved->appName->isEmpty()) return std::nullopt;
+    const QString& name = *resolved->appName;
+    if (equals(name, QStringLiteral("Kontrollzentrum")) || equals(name, QStringLiteral("Control Center")))
+        return std::nullopt;
+    return cleanAppName(name);
+}
+
 QString BriselBar::label(const MenuBarItemInfo& info, const std::optional<ResolvedItem>& resolved,
                          bool isApple) {
     if (auto module = moduleLabel(info.name)) return *module;
@@ -64,9 +68,9 @@ QString BriselBar::label(const MenuBarItemInfo& info, const std::optional<Resolv
     if (resolved && resolved->bundleId) {
         if (auto friendly = friendlyName(*resolved->bundleId)) return *friendly;
     }
-    if (!isApple && resolved && resolved->appName && !resolved->appName->isEmpty() &&
-        !isControlCenterName(*resolved->appName))
-        return cleanAppName(*resolved->appName);
+    if (!isApple) {
+        if (auto name = appNameLabel(resolved)) return *name;
+    }
     if (title) return clean(*title);
     if (isNamedWindow(info.name)) return info.name;
     return QString();

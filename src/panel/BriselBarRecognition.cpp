@@ -19,15 +19,6 @@ static bool containsAny(const QString& lowered, const QStringList& keywords) {
     return false;
 }
 
-// The reading's application name as a fallback label, unless it names the control centre.
-static std::optional<QString> appNameLabel(const std::optional<ResolvedItem>& resolved) {
-    if (!resolved || !resolved->appName) return std::nullopt;
-    const QString& name = *resolved->appName;
-    if (equals(name, QStringLiteral("Kontrollzentrum")) || equals(name, QStringLiteral("Control Center")))
-        return std::nullopt;
-    return BriselBar::cleanAppName(name);
-}
-
 std::optional<BarItem> BriselBar::makeItem(const MenuBarItemInfo& from) {
     static const QStringList recordingWords = {QStringLiteral("bildschirmaufnahme"),
                                                QStringLiteral("screen recording"),

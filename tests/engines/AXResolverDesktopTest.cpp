@@ -71,7 +71,7 @@ TEST_F(AXResolverDesktopTest, AnItemThatAnswersNoProcess) {
 TEST_F(AXResolverDesktopTest, AnApplicationThatDoesNotAnswerHoldsTheCallerAQuarterSecond) {
     const double start = platform::clock::monotonic();
     EXPECT_FALSE(resolve("StuckItem").has_value());
-    EXPECT_LE(platform::clock::monotonic() - start, 0.25 + 1e-6);
+    EXPECT_NEAR(platform::clock::monotonic() - start, 0.25, 1e-6);
     EXPECT_TRUE(resolve("TitleItem").has_value()) << "others still answer";
 }
 

@@ -71,20 +71,24 @@ TEST_F(CapturePassFakeTest, StagesOnlyUnnamedWindowsWithoutPicture) {
         WindowEntry::item(3, 160).withOwner(Value("Pictured")),
         WindowEntry::item(4, 190).withOwner(Value("Named")).withName(Value("NamedStatus")),
         WindowEntry::item(5, 220).withOwner(Value("Staged")),
+        WindowEntry::item(6, 250).withOwner(Value("AlsoStaged")),
     }));
     server.setPicture(3, QSize(22, 24));
     const double start = platform::clock::monotonic();
     auto items = capture();
 
     auto staged = moves();
-    ASSERT_EQ(staged.size(), 2u);
+    ASSERT_EQ(staged.size(), 4u);
     EXPECT_EQ(staged[0].window, 5);
     EXPECT_EQ(staged[0].toX, 1200);
     EXPECT_EQ(staged[1].window, 5);
     EXPECT_EQ(staged[1].toX, 220) << "back to the x of the first scan";
+    EXPECT_EQ(staged[2].window, 6);
+    EXPECT_EQ(staged[3].toX, 250);
     // Each move holds 0.15 s; the pass waits 0.3 s after the first and 0.24 s after the second.
     EXPECT_NEAR(staged[0].at - start, 0.15, 1e-6);
     EXPECT_NEAR(staged[1].at - staged[0].at, 0.3 + 0.15, 1e-6);
+    EXPECT_NEAR(staged[2].at - staged[1].at, 0.24 + 0.15, 1e-6);
 
     QStringList keys;
     for (const auto& item : items) keys.append(item.key);

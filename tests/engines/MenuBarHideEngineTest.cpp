@@ -166,6 +166,47 @@ TEST_F(MenuBarHideEngineTest, OnlyTheNewestRequestTakesEffectWhenCompletionsCros
     }
 }
 
+TEST_F(MenuBarHideEngineTest, PendingRestrictionsThatCompleteInOrderEachTakeEffect) {
+    auto hide = engine();
+    restrict(*hide, {"com.example.old"});
+    restrict(*hide, {"com.example.new"});
+    complete(0);
+    EXPECT_EQ(hide->active(), assertion(0)) << "the older restriction holds until the newer one is active";
+    EXPECT_FALSE(assertion(0)->invalidated());
+    complete(1);
+    EXPECT_EQ(hide->active(), assertion(1));
+    EXPECT_TRUE(assertion(0)->invalidated());
+}
+
+TEST_F(MenuBarHideEngineTest, WhenTheNewerOfTwoPendingRestrictionsFailsTheOlderStays) {
+    auto hide = engine();
+    restrict(*hide, {"com.example.old"});
+    restrict(*hide, {"com.example.new"});
+    complete(0);
+    complete(1, Error{QStringLiteral("MBErrorDomain"), 17, QStringLiteral("denied")});
+    EXPECT_EQ(hide->active(), assertion(0));
+    EXPECT_FALSE(assertion(0)->invalidated());
+    EXPECT_TRUE(assertion(1)->invalidated());
+}
+
+TEST_F(MenuBarHideEngineTest, ARestrictionPendingBeforeAReleaseNeverTakesEffect) {
+    // A newer restriction clears `released`; the older one stays overtaken all the same.
+    for (bool newerFirst : {true, false}) {
+        runtime.activations.clear();
+        auto hide = engine();
+        restrict(*hide, {"com.example.old"});
+        hide->release();
+        restrict(*hide, {"com.example.new"});
+        if (newerFirst) complete(1);
+        complete(0);
+        EXPECT_TRUE(assertion(0)->invalidated()) << newerFirst;
+        EXPECT_NE(hide->active(), assertion(0)) << newerFirst;
+        if (!newerFirst) complete(1);
+        EXPECT_FALSE(assertion(1)->invalidated()) << newerFirst;
+        EXPECT_EQ(hide->active(), assertion(1)) << newerFirst;
+    }
+}
+
 TEST_F(MenuBarHideEngineTest, AReleaseOvertakesAPendingActivation) {
     auto hide = engine();
     restrict(*hide);

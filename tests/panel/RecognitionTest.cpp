@@ -103,6 +103,9 @@ TEST_F(RecognitionTest, LabelsKeysAndSymbols) {
         {"input menu by bundle", "TextInputMenuAgent", "Item-0",
          Reading{std::nullopt, "com.apple.TextInputMenuAgent", "TextInputMenuAgent"},
          L(QStringLiteral("sysitem.inputmenu")), "b:com.apple.TextInputMenuAgent#Item-0", true, "keyboard"},
+        {"an empty cleaned apple title is the label all the same", "TextInputMenuAgent", "",
+         Reading{", more", "com.apple.TextInputMenuAgent", "TextInputMenuAgent"}, "TextInputMenu",
+         "b:com.apple.TextInputMenuAgent#", true, "keyboard"},
         {"apple item with a title that begins with ', '", "SystemUIServer", "Item-0",
          Reading{", nothing", "com.apple.siri", "Siri Agent"}, "Siri", "b:com.apple.siri#Item-0", true,
          "circle.grid.2x2"},
@@ -216,6 +219,15 @@ TEST_F(RecognitionTest, AnUnchangedLabelWritesNothing) {
     recognise("Notefox", "NotefoxStatus", std::nullopt);
     EXPECT_FALSE(QFile::exists(file)) << "the second recognition rewrote the defaults";
     platform::Defaults::setStandardPath(QString());
+}
+
+TEST_F(RecognitionTest, ACanonicallyEqualLabelIsNotStoredAgain) {
+    const QString composed = QString::fromUtf8("M\xc3\xa4use");
+    const QString decomposed = QString::fromUtf8("Ma\xcc\x88use");
+    BriselBar::cacheLabel(QStringLiteral("n:Mice"), composed);
+    BriselBar::cacheLabel(QStringLiteral("n:Mice"), decomposed);
+    EXPECT_EQ(platform::Defaults::standard().object(BriselBar::labelCacheKey),
+              platform::Value(platform::ValueMap{{"n:Mice", platform::Value(composed)}}));
 }
 
 TEST_F(RecognitionTest, AnUnreadableCacheCountsAsEmptyAndIsReplaced) {

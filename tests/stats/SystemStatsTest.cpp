@@ -266,7 +266,7 @@ TEST_P(SystemStatsFixedFiguresTest, FixedFiguresReachTheSamplerFromTheSecondSamp
     time.runFor(0.5);
     for (int round = 0; round < 3; ++round) {
         EXPECT_NEAR(stats.cpu(), figures.cpu, 1e-9);
-        EXPECT_NEAR(stats.ram(), figures.ram, 1e-4);
+        EXPECT_NEAR(stats.ram(), figures.ram, 1e-9);
         EXPECT_NEAR(stats.disk(), figures.disk, 1e-9);
         ASSERT_EQ(stats.battery().has_value(), figures.battery.has_value());
         if (figures.battery) {

@@ -212,6 +212,13 @@ bool Scheduler::mainThreadWait(Nanos deadline, const std::function<bool()>& read
     const auto keepAlive = shared_from_this();  // a loop outlives a replacement of its source
     // A blocked main thread: workers go on (and the clock with them), main entries wait.
     for (;;) {
+        // Taken before `ready` is asked, so that what another thread does meanwhile (the end of external
+        // work, a wake-up) is looked at again before the clock moves.
+        std::uint64_t before;
+        {
+            std::lock_guard lock(mutex);
+            before = activity;
+        }
         if (ready()) return true;
         if (runOneWorker()) continue;
         Nanos next;
@@ -221,14 +228,15 @@ bool Scheduler::mainThreadWait(Nanos deadline, const std::function<bool()>& read
             next = std::min(nextEventLocked(false), deadline);
             if (next != kNever && next <= now) break;
         }
-        if (next == kNever) {
-            if (externalWorkHoldsTime()) {
-                waitInRealTime(kExternalSlice, false);
-                continue;
-            }
-            qFatal("VirtualTime: the main thread waits for a condition that no worker can change");
+        // External work in flight is running work: the clock waits for it here as in the main loop.
+        if (externalWorkHoldsTime()) {
+            waitInRealTime(kExternalSlice, false);
+            continue;
         }
         std::lock_guard lock(mutex);
+        if (activity != before) continue;
+        if (next == kNever)
+            qFatal("VirtualTime: the main thread waits for a condition that no worker can change");
         now = std::max(now, next);
     }
     return ready();

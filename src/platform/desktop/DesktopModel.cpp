@@ -65,24 +65,7 @@ DesktopModel::DesktopModel(const Scenario& scenario, Hooks hooks)
         if (!s.apps[a].config.running) continue;
         s.apps[a].running = true;
         s.apps[a].generation = 1;
-        for (int i = 0; i < int(s.apps[a].config.items.size()); ++i) {
-            const double after = s.apps[a].config.items[i].appearsAfter;
-            if (after <= 0) {
-                M::createForeignItem(*this, s, a, i, effects);
-            } else {
-                const quint64 generation = s.apps[a].generation;
-                effects.add([this, a, i, after, generation] {
-                    mainQueue::asyncAfter(after, [this, a, i, generation] {
-                        Effects later;
-                        std::lock_guard inner(mutex_);
-                        if (state_->apps[a].running && state_->apps[a].generation == generation) {
-                            M::createForeignItem(*this, *state_, a, i, later);
-                            M::relayout(*this, *state_, later);
-                        }
-                    });
-                });
-            }
-        }
+        M::startItems(*this, s, a, effects);
     }
     for (const auto& config : scenario_.windows) s.windows.push_back({config, s.nextWindow++});
     for (const auto& app : s.apps) {
@@ -222,25 +205,16 @@ bool DesktopModel::launch(const QString& appName) {
     s.sceneEntriesValid = false;
     app.running = true;
     ++app.generation;
-    if (!app.config.pid && app.generation > 1) app.pid = s.nextPid++;
-    const quint64 generation = app.generation;
-    for (int i = 0; i < int(app.config.items.size()); ++i) {
-        const double after = app.config.items[i].appearsAfter;
-        if (after <= 0) {
-            M::createForeignItem(*this, s, index, i, effects);
-        } else {
-            effects.add([this, index, i, after, generation] {
-                mainQueue::asyncAfter(after, [this, index, i, generation] {
-                    Effects later;
-                    std::lock_guard inner(mutex_);
-                    if (state_->apps[index].running && state_->apps[index].generation == generation) {
-                        M::createForeignItem(*this, *state_, index, i, later);
-                        M::relayout(*this, *state_, later);
-                    }
-                });
-            });
-        }
+    if (!app.config.pid && app.generation > 1) {
+        // A new process: a number that neither Brisel nor another application of the scenario has.
+        const auto taken = [&s](qint32 pid) {
+            return pid == s.ownPid || std::any_of(s.apps.begin(), s.apps.end(),
+                                                  [pid](const AppRecord& a) { return a.pid == pid; });
+        };
+        while (taken(s.nextPid)) ++s.nextPid;
+        app.pid = s.nextPid++;
     }
+    M::startItems(*this, s, index, effects);
     M::relayout(*this, s, effects);
     QVariantMap info{{QStringLiteral("pid"), int(app.pid)}};
     if (app.config.bundleId) info.insert(QStringLiteral("bundleIdentifier"), *app.config.bundleId);
@@ -252,6 +226,31 @@ bool DesktopModel::launch(const QString& appName) {
         });
     });
     return true;
+}
+
+void ModelInternals::startItems(DesktopModel& model, State& s, int app, Effects& effects) {
+    const quint64 generation = s.apps[app].generation;
+    for (int i = 0; i < int(s.apps[app].config.items.size()); ++i) {
+        const double after = s.apps[app].config.items[i].appearsAfter;
+        if (after <= 0) {
+            createForeignItem(model, s, app, i, effects);
+            continue;
+        }
+        DesktopModel* target = &model;
+        std::weak_ptr<int> alive = model.lifetime_;
+        effects.add([target, alive, app, i, after, generation] {
+            mainQueue::asyncAfter(after, [target, alive, app, i, generation] {
+                if (alive.expired()) return;
+                Effects later;
+                std::lock_guard inner(target->mutex_);
+                State& now = *target->state_;
+                if (now.apps[app].running && now.apps[app].generation == generation) {
+                    createForeignItem(*target, now, app, i, later);
+                    relayout(*target, now, later);
+                }
+            });
+        });
+    }
 }
 
 void ModelInternals::quitApp(DesktopModel& model, State& s, int index, Effects& effects) {

@@ -342,6 +342,8 @@ private:
     Hooks hooks_;
     mutable std::recursive_mutex mutex_;
     std::unique_ptr<State> state_;
+    // Delayed work of the model checks this before it reaches the model.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     friend struct ModelInternals;
 };
 

@@ -362,8 +362,11 @@ void DesktopModel::post(const MouseEvent& event) {
         M::mouseDown(*this, s, s.pointer, event.button, event.flags, true, effects);
     } else if (isUp(event.type)) {
         M::mouseUp(*this, s, s.pointer, event.button, event.flags, true, effects);
+    } else if (event.type == EventType::MouseMoved && !s.briselActive) {
+        // Like a real move it goes to the active application, so the monitors see it.
+        M::deliverToMonitors(s, event.type, event.flags, s.pointer, effects);
     }
-    // Posted mouse-moved and drag events only move the pointer.
+    // Posted drag events only move the pointer.
 }
 
 void DesktopModel::warpPointer(QPointF global) {

@@ -163,6 +163,9 @@ struct ModelInternals {
     static double movableRowRight(const State& s);
     static double leftEndPosition(const State& s, quint32 except);
     static void createForeignItem(DesktopModel& model, State& s, int app, int config, Effects& effects);
+    // Makes the items of an application that has just started; those that appear late come after their
+    // delay, unless the application quit or started again meanwhile or the model is gone.
+    static void startItems(DesktopModel& model, State& s, int app, Effects& effects);
     // The drop rule; answers whether the item moved.
     static bool drop(DesktopModel& model, State& s, quint32 window, double toX, Effects& effects);
     static void persistPositions(DesktopModel& model, State& s, Effects& effects);

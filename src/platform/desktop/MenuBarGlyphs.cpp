@@ -79,6 +79,7 @@ const QHash<QString, QString>& ligatures() {
         {QStringLiteral("eye"), QStringLiteral("visibility")},
         {QStringLiteral("doc"), QStringLiteral("description")},
         {QStringLiteral("tray"), QStringLiteral("inbox")},
+        {QStringLiteral("inbox"), QStringLiteral("inbox")},
     };
     return table;
 }
@@ -86,6 +87,8 @@ const QHash<QString, QString>& ligatures() {
 }  // namespace
 
 QString barFontFamily() { return fonts().ui; }
+
+bool hasSymbolGlyph(const QString& name) { return ligatures().contains(name); }
 
 QImage fallbackSymbol(const QString& name, double size, const QColor& color) {
     const int side = std::max(2, int(std::lround(size)));

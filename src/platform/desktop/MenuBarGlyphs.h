@@ -10,6 +10,8 @@ namespace platform::desktop {
 
 // An image of about `size` points square showing the symbol in `color`.
 QImage fallbackSymbol(const QString& name, double size, const QColor& color);
+// Whether the symbol has a glyph of its own (else it is drawn as a letter in a box).
+bool hasSymbolGlyph(const QString& name);
 // The UI font family for the bar's texts (Inter, DejaVu Sans as fallback).
 QString barFontFamily();
 

@@ -25,7 +25,9 @@ using hostStatistics::Reading;
 
 // Ticks that pass between two processor readings, split between busy and idle by the figure.
 constexpr quint64 kTicksPerReading = 100000;
-constexpr quint64 kMemoryKilobytes = 16ull * 1024 * 1024;
+// Decimal, so that a memory figure with up to four decimals is a whole number of kilobytes: a binary
+// size would shift a figure such as 0.5 % to 0.4999995 %, which a whole-number display rounds down.
+constexpr quint64 kMemoryKilobytes = 16'000'000;
 constexpr quint64 kVolumeBytes = 1000ull * 1000 * 1000 * 1000;
 constexpr quint64 kBatteryFullMicrowattHours = 100000000;
 

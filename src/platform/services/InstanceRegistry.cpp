@@ -117,9 +117,11 @@ std::vector<qint32> InstanceRegistry::runningInstances(const QString& folder, qi
     std::vector<qint32> ids;
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
+        const QString stem = name.chopped(5);
         bool ok = false;
-        const qint32 id = name.chopped(5).toInt(&ok);
-        if (!ok || id <= 0 || id == exceptId) continue;
+        const qint32 id = stem.toInt(&ok);
+        // Only the spelling an instance writes: "0101" or " 101" would be the lock of 101 a second time.
+        if (!ok || id <= 0 || id == exceptId || stem != QString::number(id)) continue;
         const InstanceAddress address = instanceAddress(folder, id);
         const bool held = InstanceLock::isHeld(lockPath(folder, id), [&address] {
             if (!address.path.isEmpty()) ::unlink(address.path.constData());

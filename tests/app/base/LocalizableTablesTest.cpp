@@ -208,10 +208,17 @@ TEST_P(LocalizableTablesTest, KeepsThePanelsNamingRules) {
     EXPECT_NE(apple.compare("System", Qt::CaseInsensitive), 0) << apple.toStdString();
 }
 
-TEST_P(LocalizableTablesTest, MarkdownTextsPairTheirBoldMarks) {
-    for (const QString& key : {QStringLiteral("menubar.arrange.desc"), kOverlayInstruction}) {
-        if (!table.value(key)) continue;
-        EXPECT_EQ(text(key).count(QStringLiteral("**")) % 2, 0) << text(key).toStdString();
+// Only the arrange description and the overlay's instruction are rendered as Markdown; every other
+// text is shown verbatim, where a bold mark would show as two stars.
+TEST_P(LocalizableTablesTest, OnlyTheMarkdownTextsCarryBoldMarksAndPairThem) {
+    const QStringList markdownKeys{QStringLiteral("menubar.arrange.desc"), kOverlayInstruction};
+    for (const QString& key : table.keys()) {
+        const qsizetype marks = text(key).count(QStringLiteral("**"));
+        if (markdownKeys.contains(key)) {
+            EXPECT_EQ(marks % 2, 0) << key.toStdString() << " = " << text(key).toStdString();
+        } else {
+            EXPECT_EQ(marks, 0) << key.toStdString() << " = " << text(key).toStdString();
+        }
     }
 }
 

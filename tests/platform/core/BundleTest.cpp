@@ -1,7 +1,7 @@
 #include "platform/api/Bundle.h"
 
-#include "platform/core/support/LogCapture.h"
 #include "platform/core/support/QtPrinting.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,9 +117,9 @@ TEST(BundleTest, AMalformedTableKeepsItsEarlyEntriesAndIsReportedOnce) {
     EXPECT_EQ(bundle->localizedString("one"), QStringLiteral("eins"));
     EXPECT_EQ(bundle->localizedString("three"), QStringLiteral("three"));
     EXPECT_EQ(bundle->localizedString("two"), QStringLiteral("two"));
-    ASSERT_EQ(log.messages().size(), 1) << log.messages().join('\n').toStdString();
-    EXPECT_TRUE(log.messages()[0].contains(file));
-    EXPECT_TRUE(log.messages()[0].contains(QStringLiteral("line 2")));
+    ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines()[0].contains(file));
+    EXPECT_TRUE(log.lines()[0].contains(QStringLiteral("line 2")));
 }
 
 TEST(BundleTest, LookupsWhileTheActiveBundleIsSwapped) {

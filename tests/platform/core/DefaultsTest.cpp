@@ -1,7 +1,7 @@
 #include "platform/api/Defaults.h"
 
-#include "platform/core/support/LogCapture.h"
 #include "platform/core/support/QtPrinting.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,7 +195,7 @@ TEST_F(DefaultsTest, ValuesSurviveAReopenWithTheirKinds) {
     EXPECT_EQ(reopened.persistentDomain(), values);
     EXPECT_TRUE(reopened.object("real")->isReal());
     EXPECT_TRUE(reopened.object("integer")->isInteger());
-    EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join('\n').toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(DefaultsTest, UpdateReadsTheApplicationLayerAndCanRemove) {
@@ -242,8 +242,8 @@ TEST_F(DefaultsTest, FilesThatDoNotHoldDefaultsAreKeptAsideAndTheStoreStartsEmpt
         if (!c.contents.isEmpty()) {
             EXPECT_EQ(readFile(folder() + u'/' + aside[0]), c.contents);
         }
-        ASSERT_EQ(log.containing(file()).size(), 1) << log.messages().join('\n').toStdString();
-        EXPECT_TRUE(log.messages()[0].contains(aside[0]));
+        ASSERT_EQ(log.containing(file()).size(), 1) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.lines()[0].contains(aside[0]));
 
         // The store works on: the next write makes a new file, and the kept one stays.
         defaults.set("after", true);
@@ -275,7 +275,7 @@ TEST_F(DefaultsTest, AFailedWriteLosesNothingAndIsRetriedWithTheNextWrite) {
     EXPECT_EQ(defaults.stringForKey("b"), QStringLiteral("two"));
     // Logged when the failure begins, not again for every write while it lasts.
     EXPECT_EQ(log.containing(QStringLiteral("cannot be written")).size(), 1)
-        << log.messages().join('\n').toStdString();
+        << log.lines().join('\n').toStdString();
 
     QFile::remove(dir.path() + QStringLiteral("/brisel"));
     defaults.set("c", 3.5);

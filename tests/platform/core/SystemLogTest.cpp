@@ -1,7 +1,7 @@
 #include "platform/api/SystemLog.h"
 
-#include "platform/core/support/LogCapture.h"
 #include "platform/core/support/QtPrinting.h"
+#include "support/LogCapture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,7 +49,7 @@ TEST(SystemLogTest, TheSinkSeesEveryMessageUnchangedUntilRemoved) {
             platform::systemLog(QStringLiteral("Grüße %@ %d"));
             platform::systemLog(QStringLiteral("a\nb"));
         });
-        seen = log.messages();
+        seen = log.lines();
     }
     EXPECT_EQ(seen, QStringList({"Grüße %@ %d", "a\nb"}));
     standardErrorOf([] { platform::systemLog(QStringLiteral("after")); });  // no sink: nothing breaks

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -427,6 +428,26 @@ TEST_F(TimeVirtualTest, ExternalWorkFromAnotherThreadWakesTheLoop) {
     time->runFor(1.0);
     outside.join();
     EXPECT_DOUBLE_EQ(postedAt, 0.0);
+}
+
+TEST_F(TimeVirtualTest, ExternalWorkHoldsTheClockDuringABlockingWaitOnTheMainThread) {
+    std::atomic<bool> replied = false;
+    std::thread outside;
+    timeSource().beginExternalWork();
+    const bool ready = timeSource().blockingWait(1.0, [&] {
+        // The reply is sent only once the main thread waits, so that it cannot come before the wait.
+        if (!outside.joinable()) {
+            outside = std::thread([&] {
+                replied = true;
+                timeSource().endExternalWork();
+            });
+            return false;
+        }
+        return replied.load();
+    });
+    outside.join();
+    EXPECT_TRUE(ready);
+    EXPECT_DOUBLE_EQ(elapsed(), 0.0);
 }
 
 TEST_F(TimeVirtualTest, IdleHandlerFeedsWhicheverLoopIsRunning) {

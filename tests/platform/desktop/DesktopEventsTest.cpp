@@ -118,6 +118,17 @@ TEST_F(DesktopEventsTest, MonitorsSeeWhatGoesToOthersOnTheMainQueueWithThePointe
     SyntheticEvents::shared().warpPointer({730, 400});
     desk->time().runUntilIdle();
     EXPECT_EQ(seen.size(), 2u) << "warping makes no mouse-moved event";
+    MouseEvent moved;
+    moved.type = EventType::MouseMoved;
+    moved.location = {740, 400};
+    SyntheticEvents::shared().post(EventTap::HID, moved);
+    desk->time().runUntilIdle();
+    ASSERT_EQ(seen.size(), 3u) << "a posted mouse-moved event is seen like a real one";
+    EXPECT_EQ(seen[2].locationInScreen, QPointF(740, 500));
+    Application::shared().activate(true);
+    SyntheticEvents::shared().post(EventTap::HID, moved);
+    desk->time().runUntilIdle();
+    EXPECT_EQ(seen.size(), 3u) << "Brisel is active: the posted move goes to Brisel";
 }
 
 TEST_F(DesktopEventsTest, PerformClickTracksTheMenuInEventTrackingModeUntilItCloses) {

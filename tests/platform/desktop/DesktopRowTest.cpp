@@ -147,6 +147,32 @@ TEST_F(DesktopRowTest, AQuitBeforeTheLateItemAppearsLeavesItOut) {
     EXPECT_TRUE(desk->item("Gamma", "Late"));
 }
 
+TEST_F(DesktopRowTest, ALateItemDueAfterTheDesktopIsGoneDoesNothing) {
+    ASSERT_TRUE(desk->model().launch("Gamma"));
+    VirtualTime& time = desk->time();
+    desk.reset();
+    time.runFor(3);  // the late item's delay ends here; it must not reach the destroyed model
+}
+
+TEST(DesktopRelaunchTest, ARelaunchedApplicationGetsANumberNoOtherProcessHas) {
+    testing::clearStandardDefaults();
+    // Assigned numbers start at 401; Delta holds the one that would come next.
+    TestDesk desk(R"({"applications":[
+      {"name":"Alpha","items":[{"width":22}]},
+      {"name":"Delta","pid":402,"items":[{"width":22}]}]})");
+    const qint32 first = *desk.model().pidOf("Alpha");
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(desk.model().quit("Alpha"));
+        ASSERT_TRUE(desk.model().launch("Alpha"));
+        const qint32 pid = *desk.model().pidOf("Alpha");
+        EXPECT_NE(pid, first);
+        EXPECT_NE(pid, 402);
+        EXPECT_NE(pid, QCoreApplication::applicationPid());
+        EXPECT_EQ(desk.item("Delta")->pid, 402);
+        EXPECT_EQ(desk.item("Alpha")->pid, pid);
+    }
+}
+
 TEST_F(DesktopRowTest, TheWorkspaceListsBriselAndItsOtherInstances) {
     desk.reset();
     DesktopOptions options;

@@ -1,5 +1,6 @@
 // Scenario files: defaults of every field, refusals that name the field, and the built-in desktop.
 
+#include "platform/desktop/MenuBarGlyphs.h"
 #include "platform/desktop/Scenario.h"
 
 #include <gtest/gtest.h>
@@ -163,15 +164,21 @@ TEST(ScenarioTest, TheBuiltInDesktopLoadsAndOverflowsWithEverythingShown) {
     EXPECT_GT(movable + 44, s.displays[0].width - s.displays[0].appMenuWidth - fixed);
 }
 
-TEST(ScenarioTest, EveryShippedScenarioLoads) {
+TEST(ScenarioTest, EveryShippedScenarioLoadsWithAGlyphForEverySymbol) {
     const QString dir = QString::fromUtf8(qgetenv("BRISEL_SOURCE_DIR")) + "/resources/scenarios/";
     for (const char* name :
          {"default.json", "engine.json", "no-permissions.json", "hung-app.json", "malformed-windows.json"}) {
         QString error;
         const auto s = loadScenarioFile(dir + name, &error);
         EXPECT_TRUE(s) << name << ": " << error.toStdString();
-        if (s) {
-            EXPECT_EQ(s->name + ".json", QString::fromLatin1(name));
+        if (!s) continue;
+        EXPECT_EQ(s->name + ".json", QString::fromLatin1(name));
+        // A symbol without a glyph of its own shows as a letter in a box.
+        for (const auto& app : s->applications) {
+            for (const auto& item : app.items) {
+                if (item.symbol.isEmpty()) continue;
+                EXPECT_TRUE(hasSymbolGlyph(item.symbol)) << name << ": " << item.symbol.toStdString();
+            }
         }
     }
 }

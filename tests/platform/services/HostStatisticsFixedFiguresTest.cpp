@@ -39,7 +39,7 @@ TEST_F(FixedHostFiguresTest, EveryReadingGivesTheFigures) {
 
     auto ram = memory();
     ASSERT_TRUE(ram);
-    EXPECT_NEAR(100.0 * double(ram->totalBytes - ram->availableBytes) / double(ram->totalBytes), 40.0, 1e-4);
+    EXPECT_NEAR(100.0 * double(ram->totalBytes - ram->availableBytes) / double(ram->totalBytes), 40.0, 1e-9);
 
     auto volume = startupVolume();
     ASSERT_TRUE(volume);

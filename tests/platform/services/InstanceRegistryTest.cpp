@@ -122,8 +122,10 @@ TEST_F(InstanceRegistryTest, LeavingRemovesTheInstance) {
 TEST_F(InstanceRegistryTest, LeftoversOfEndedRunsAreNotInstances) {
     Registration live(folder(), 101);
     ASSERT_EQ(live.join(), std::nullopt);
-    // What a run that was killed leaves: its lock file, no longer held, and its socket file.
-    for (const char* name : {"/4242.lock", "/4242.sock", "/notanumber.lock"}) {
+    // What a run that was killed leaves: its lock file, no longer held, and its socket file; and names
+    // that only spell a number loosely, which are no instance's.
+    for (const char* name :
+         {"/4242.lock", "/4242.sock", "/notanumber.lock", "/0101.lock", "/+101.lock", "/ 101.lock"}) {
         QFile file(folder() + QString::fromLatin1(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }

@@ -3,7 +3,6 @@
 #include "app/base/Preferences.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Paths.h"
-#include "platform/api/SystemLog.h"
 #include "platform/api/Value.h"
 
 #include <QTemporaryDir>
@@ -53,20 +52,6 @@ PrefsChangedRecorder::PrefsChangedRecorder(std::function<void()> onPost) : onPos
 
 PrefsChangedRecorder::~PrefsChangedRecorder() {
     platform::NotificationCenter::defaultCenter().removeObserver(token);
-}
-
-LogCapture::LogCapture() {
-    platform::setSystemLogSink([this](const QString& line) {
-        std::lock_guard lock(mutex);
-        captured << line;
-    });
-}
-
-LogCapture::~LogCapture() { platform::setSystemLogSink({}); }
-
-QStringList LogCapture::lines() const {
-    std::lock_guard lock(mutex);
-    return captured;
 }
 
 platform::LoginItemStatus FakeLoginItem::status() const { return currentStatus; }

@@ -9,13 +9,13 @@
 #include "platform/api/WindowServer.h"
 #include "platform/api/Value.h"
 #include "platform/api/Workspace.h"
+#include "support/LogCapture.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <functional>
-#include <mutex>
 #include <ostream>
 #include <optional>
 #include <vector>
@@ -48,18 +48,7 @@ private:
 };
 
 // Collects what goes to the system log while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    QStringList lines() const;
-
-private:
-    mutable std::mutex mutex;
-    QStringList captured;
-};
+using LogCapture = testing_support::LogCapture;
 
 // A login item whose status and failures the test sets, recording every call. Every test executable
 // of this folder has it installed (see the environment in the .cpp), so no test touches the real

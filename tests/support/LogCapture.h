@@ -1,5 +1,5 @@
 #pragma once
-// Collects what is written to the system log while it lives.
+// Collects what is written to the system log while it lives. Thread-safe: background work may log.
 
 #include <QString>
 #include <QStringList>
@@ -15,14 +15,14 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    QStringList messages() const;
-    // The messages that contain `text`.
+    QStringList lines() const;
+    // The lines that contain `text`.
     QStringList containing(const QString& text) const;
     void clear();
 
 private:
     mutable std::mutex mutex;
-    QStringList logged;
+    QStringList captured;
 };
 
 }  // namespace testing_support

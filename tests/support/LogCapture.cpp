@@ -1,31 +1,31 @@
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 #include "platform/api/SystemLog.h"
 
 namespace testing_support {
 
 LogCapture::LogCapture() {
-    platform::setSystemLogSink([this](const QString& message) {
+    platform::setSystemLogSink([this](const QString& line) {
         std::lock_guard lock(mutex);
-        logged << message;
+        captured << line;
     });
 }
 
 LogCapture::~LogCapture() { platform::setSystemLogSink(nullptr); }
 
-QStringList LogCapture::messages() const {
+QStringList LogCapture::lines() const {
     std::lock_guard lock(mutex);
-    return logged;
+    return captured;
 }
 
 QStringList LogCapture::containing(const QString& text) const {
     std::lock_guard lock(mutex);
-    return logged.filter(text);
+    return captured.filter(text);
 }
 
 void LogCapture::clear() {
     std::lock_guard lock(mutex);
-    logged.clear();
+    captured.clear();
 }
 
 }  // namespace testing_support

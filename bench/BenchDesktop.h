@@ -1,0 +1,45 @@
+#pragma once
+// A simulated desktop for one benchmark: fresh virtual time, a home of its own, and the scenario's
+// services installed until the object goes away.
+
+#include "platform/api/Paths.h"
+#include "platform/core/VirtualTime.h"
+#include "platform/desktop/Desktop.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class BenchDesktop {
+public:
+    // On a scenario that does not parse, `error` says why and no desktop is installed.
+    explicit BenchDesktop(const QByteArray& json) : time(platform::VirtualTime::install()) {
+        platform::paths::setHome(home.path());
+        QString reason;
+        auto scenario = platform::desktop::parseScenario(json, &reason);
+        if (!scenario) {
+            error = reason.toStdString();
+            return;
+        }
+        platform::desktop::DesktopOptions options;
+        options.persistState = false;
+        options.applyScenarioSettings = false;
+        options.otherInstances = [] { return std::vector<qint32>{}; };
+        desktop = platform::desktop::Desktop::create(*scenario, options);
+        desktop->install();
+    }
+    ~BenchDesktop() {
+        desktop.reset();
+        platform::paths::setHome(QString());
+    }
+    BenchDesktop(const BenchDesktop&) = delete;
+    BenchDesktop& operator=(const BenchDesktop&) = delete;
+
+    QTemporaryDir home;
+    platform::VirtualTime& time;
+    std::optional<std::string> error;
+    std::unique_ptr<platform::desktop::Desktop> desktop;
+};

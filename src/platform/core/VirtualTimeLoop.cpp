@@ -161,12 +161,25 @@ void Scheduler::loop(const LoopLimits& limits) {
     }
 }
 
+bool Scheduler::onMainThread(const char* caller) const {
+    if (isMainThread()) return true;
+    qWarning("VirtualTime::%s called off the main thread; ignored", caller);
+    return false;
+}
+
+void Scheduler::runCounted(int& depth, const LoopLimits& limits) {
+    {
+        std::lock_guard lock(mutex);
+        ++depth;
+    }
+    loop(limits);
+    std::lock_guard lock(mutex);
+    --depth;
+}
+
 void Scheduler::runFor(double seconds) {
     const auto keepAlive = shared_from_this();  // a loop outlives a replacement of its source
-    if (!isMainThread()) {
-        qWarning("VirtualTime::runFor called off the main thread; ignored");
-        return;
-    }
+    if (!onMainThread("runFor")) return;
     Nanos end;
     {
         std::lock_guard lock(mutex);
@@ -176,33 +189,16 @@ void Scheduler::runFor(double seconds) {
 }
 
 void Scheduler::runTracking(const std::function<bool()>& done) {
-    const auto keepAlive = shared_from_this();  // a loop outlives a replacement of its source
-    if (!isMainThread()) {
-        qWarning("VirtualTime::runTracking called off the main thread; ignored");
-        return;
-    }
-    {
-        std::lock_guard lock(mutex);
-        ++trackingDepth;
-    }
-    loop(LoopLimits{kNever, &done, false});
-    std::lock_guard lock(mutex);
-    --trackingDepth;
+    const auto keepAlive = shared_from_this();
+    if (!onMainThread("runTracking")) return;
+    runCounted(trackingDepth, LoopLimits{kNever, &done, false});
 }
 
 void Scheduler::run() {
-    const auto keepAlive = shared_from_this();  // a loop outlives a replacement of its source
-    if (!isMainThread()) {
-        qWarning("VirtualTime::run called off the main thread; ignored");
-        return;
-    }
-    {
-        std::lock_guard lock(mutex);
-        ++runDepth;
-    }
-    loop(LoopLimits{kNever, nullptr, true});
+    const auto keepAlive = shared_from_this();
+    if (!onMainThread("run")) return;
+    runCounted(runDepth, LoopLimits{kNever, nullptr, true});
     std::lock_guard lock(mutex);
-    --runDepth;
     stopRequested = false;
 }
 

@@ -121,6 +121,9 @@ private:
     };
 
     void loop(const LoopLimits& limits);
+    // Runs a loop while `depth` (tracking or run depth) counts it.
+    void runCounted(int& depth, const LoopLimits& limits);
+    bool onMainThread(const char* caller) const;
     bool shouldLeave(const LoopLimits& limits);
     bool runDueEntry();
     void fireTimer(const std::shared_ptr<VirtualTimer>& timer);

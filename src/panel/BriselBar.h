@@ -8,15 +8,31 @@
 #include "engines/ResolvedItem.h"
 #include "panel/BarGroup.h"
 #include "panel/BarItem.h"
+#include "panel/Stat.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 class BriselBar {
 public:
+    // The single panel controller, made on first use.
+    static BriselBar& shared();
+
+    // Presents the panel with these groups under `near` (screen coordinates); the callbacks run when the
+    // user clicks an item tile or a system tile. Presenting a visible panel again replaces its content.
+    void show(std::vector<BarGroup> groups, const QRectF& near,
+              std::function<void(const BarItem&)> onActivate, std::function<void(const Stat&)> onStat);
+    // Stops the statistics sampler and orders the panel out; does not run `onClose`.
+    void hide();
+    bool isVisible() const;
+    // Runs only when the panel hides itself on losing key status.
+    std::function<void()> onClose;
+
     // The defaults key of the label cache: a dictionary from item key to label.
     static const QString labelCacheKey;
     // The heading of the section of other applications' items (not localised).
@@ -55,4 +71,8 @@ public:
                                       const std::optional<ResolvedItem>& resolved, bool isApple);
     // The system symbol name for an Apple item, from keywords in its label and title.
     static QString symbol(const QString& label, const std::optional<ResolvedItem>& resolved);
+
+private:
+    BriselBar() = default;
+    bool visible = false;
 };

@@ -1,6 +1,7 @@
 #include "engines/ScannerModel.h"
 
 #include "engines/MenuBarScanner.h"
+#include "platform/api/Time.h"
 
 ScannerModel& ScannerModel::shared() {
     static ScannerModel instance;
@@ -23,3 +24,23 @@ void ScannerModel::refresh() {
 }
 
 void ScannerModel::refreshMenuBarApps() { setMenuBarApps(MenuBarApps::scanThirdParty()); }
+
+void ScannerModel::refreshMenuBarAppsInBackground() {
+    if (scanning) {
+        scanAgain = true;
+        return;
+    }
+    scanning = true;
+    // The model lives until the process ends, so the blocks may hold it.
+    platform::globalQueue::async([this] {
+        std::vector<MenuBarApps::Entry> apps = MenuBarApps::scanThirdParty();
+        platform::mainQueue::async([this, apps = std::move(apps)]() mutable {
+            scanning = false;
+            setMenuBarApps(std::move(apps));
+            if (scanAgain) {
+                scanAgain = false;
+                refreshMenuBarAppsInBackground();
+            }
+        });
+    });
+}

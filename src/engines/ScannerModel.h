@@ -24,6 +24,11 @@ public:
     void refresh();
     // Assigns the applications with menu-bar extras found now.
     void refreshMenuBarApps();
+    // The same scan on a worker of the global queue (each application's accessibility query may wait
+    // for its time-out, which must not hold up the main thread), assigned on the main queue. A request
+    // while a scan runs is kept and runs once more when that scan ends.
+    void refreshMenuBarAppsInBackground();
+    bool isScanningMenuBarApps() const { return scanning; }
 
 Q_SIGNALS:
     void changed();
@@ -32,4 +37,6 @@ private:
     ScannerModel() = default;
     std::vector<BarItem> detected_;
     std::vector<MenuBarApps::Entry> menuBarApps_;
+    bool scanning = false;
+    bool scanAgain = false;
 };

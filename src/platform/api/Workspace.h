@@ -28,7 +28,7 @@ public:
     virtual ~Workspace() = default;
 
     // Every running application in a stable order, the program itself and other running instances of
-    // it included.
+    // it included. Thread-safe.
     virtual std::vector<RunningApplication> runningApplications() const = 0;
     // Thread-safe.
     virtual std::optional<RunningApplication> runningApplication(qint32 pid) const = 0;

@@ -1,0 +1,99 @@
+#include "settings/ArrangeHUD.h"
+
+#include "app/base/Languages.h"
+#include "platform/api/Screens.h"
+#include "platform/api/ServiceSlot.h"
+#include "platform/ui/FloatingPanel.h"
+#include "settings/ArrangeView.h"
+#include "settings/PushButton.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace {
+constexpr int kStatusBarLevel = 25;
+}  // namespace
+
+// The overlay's window: a borderless panel at the status bar's level, on every space, that can become
+// key (so that Return reaches the Done button) without activating the program.
+class ArrangeHUD::Panel : public platform::ui::FloatingPanel {
+public:
+    Panel() : FloatingPanel(QStringLiteral("overlay"), platform::OwnWindowKind::overlay, kStatusBarLevel) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        auto* view = qobject_cast<ArrangeView*>(contentView());
+        if (view && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            view->doneButton()->click();
+            return;
+        }
+        FloatingPanel::keyPressEvent(event);
+    }
+};
+
+ArrangeHUD& ArrangeHUD::shared() {
+    static ArrangeHUD instance;
+    return instance;
+}
+
+ArrangeHUD::~ArrangeHUD() = default;
+
+std::unique_ptr<ArrangeHUD::Panel> ArrangeHUD::makePanel() {
+    // The window must go before the application object does, which ends before this instance.
+    qAddPostRoutine([] { ArrangeHUD::shared().panel.reset(); });
+    auto made = std::make_unique<Panel>();
+    made->setFrame(QRectF(0, 0, width, 150));
+    return made;
+}
+
+platform::ui::FloatingPanel* ArrangeHUD::window() const { return panel.get(); }
+
+bool ArrangeHUD::isVisible() const { return panel && panel->isVisible(); }
+
+QPointF ArrangeHUD::origin(const QRectF& near, const QRectF& screen, double height) {
+    // Centred under the rectangle, kept inside the screen's sides; on a screen too narrow for both
+    // margins the right-hand one wins.
+    const double x = std::min(std::max(screen.left() + screenMargin, near.center().x() - width / 2),
+                              screen.right() - width - screenMargin);
+    return QPointF(x, near.top() - height - gapBelow);
+}
+
+void ArrangeHUD::done() {
+    if (onDone) onDone();
+}
+
+void ArrangeHUD::show(const QRectF& near) {
+    auto* view = new ArrangeView([this] { done(); });
+    view->setLayoutDirection(LanguageManager::shared().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    const double height = std::max<double>(minimumHeight, view->fittingHeight());
+    if (!panel) {
+        panel = makePanel();
+        panel->setDescription([this] {
+            auto* content = panel ? qobject_cast<ArrangeView*>(panel->contentView()) : nullptr;
+            return content ? content->describe() : QJsonObject();
+        });
+    }
+    panel->setContentView(view);
+    panel->setContentSize(QSizeF(width, height));
+    if (platform::ServiceSlot<platform::Screens>::isInstalled()) {
+        platform::Screens& screens = platform::Screens::shared();
+        std::optional<QRectF> frame;
+        for (const platform::Screen& screen : screens.screens()) {
+            if (screen.frame.intersects(near)) {
+                frame = screen.frame;
+                break;
+            }
+        }
+        if (!frame) {
+            if (const std::optional<platform::Screen> main = screens.mainScreen()) frame = main->frame;
+        }
+        if (frame) panel->setFrameOrigin(origin(near, *frame, height));
+    }
+    panel->makeKeyAndOrderFront();
+}
+
+void ArrangeHUD::hide() {
+    if (panel) panel->orderOut();
+}

@@ -1,0 +1,212 @@
+#include "settings/MenuBarEnginePage.h"
+
+#include "app/base/Localization.h"
+#include "app/base/Preferences.h"
+#include "engines/MenuBarHideEngine.h"
+#include "engines/ScannerModel.h"
+#include "platform/api/ServiceSlot.h"
+#include "platform/api/Workspace.h"
+#include "settings/PushButton.h"
+#include "settings/SettingsCard.h"
+#include "settings/SettingsPalette.h"
+#include "settings/SwitchRow.h"
+#include "settings/SymbolLabel.h"
+#include "settings/SymbolView.h"
+#include "settings/TextLabel.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QJsonObject>
+#include <QVBoxLayout>
+
+#include <unordered_map>
+
+using namespace platform::ui;
+
+namespace {
+constexpr int kPageSpacing = 12;
+constexpr int kHeaderSpacing = 6;
+constexpr int kSpacerMinimum = 8;
+constexpr int kPlaceholderHeight = 120;
+constexpr int kSystemHeaderTopPadding = 4;
+constexpr double kSymbolSize = 13;
+
+TextLabel* makeNote(QWidget* parent) {
+    return new TextLabel(TextStyle::caption, Foreground::secondary, true, parent);
+}
+
+// The icon of the first running application with that bundle identifier, asked afresh each time.
+QHash<QString, QImage> runningIcons() {
+    QHash<QString, QImage> icons;
+    if (!platform::ServiceSlot<platform::Workspace>::isInstalled()) return icons;
+    for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications()) {
+        if (!app.bundleIdentifier || icons.contains(*app.bundleIdentifier)) continue;
+        icons.insert(*app.bundleIdentifier, app.icon.value_or(QImage()));
+    }
+    return icons;
+}
+
+}  // namespace
+
+QString MenuBarEnginePage::appSwitchName(const QString& bundleID) {
+    return QStringLiteral("app.") + bundleID;
+}
+
+MenuBarEnginePage::MenuBarEnginePage(const SettingsEnvironment& env, QWidget* parent)
+    : MenuBarPage(parent), environment(env) {
+    setObjectName(QStringLiteral("enginePage"));
+    auto* page = new QVBoxLayout(this);
+    page->setSpacing(kPageSpacing);
+    Preferences& prefs = environment.prefs;
+
+    help = new SymbolLabel(QStringLiteral("eye.slash"), TextStyle::callout, Foreground::primary, true, this);
+    page->addWidget(help);
+
+    auto* header = new QHBoxLayout();
+    header->setSpacing(kHeaderSpacing);
+    appsHeader = new TextLabel(TextStyle::headline, Foreground::primary, false, this);
+    header->addWidget(appsHeader);
+    header->addStretch(1);
+    rescan = new PushButton(PushButton::Size::small, this);
+    rescan->setObjectName(QStringLiteral("rescan"));
+    rescan->setSymbol(QStringLiteral("arrow.clockwise"));
+    header->addWidget(rescan);
+    page->addLayout(header);
+    connect(rescan, &QAbstractButton::clicked, this,
+            [this] { environment.scanner.refreshMenuBarAppsInBackground(); });
+
+    appsEmpty = new TextLabel(TextStyle::callout, Foreground::secondary, true, this);
+    appsEmpty->setObjectName(QStringLiteral("appsEmpty"));
+    appsEmpty->setAlignment(Qt::AlignCenter);
+    appsEmpty->setMinimumHeight(kPlaceholderHeight);
+    appsEmpty->setSizePolicy(settingslook::wideWrappingPolicy());
+    page->addWidget(appsEmpty);
+    appsCard = new SettingsCard(SettingsCard::Look::card, this);
+    appsCard->setObjectName(QStringLiteral("menuBarApps"));
+    page->addWidget(appsCard);
+    appsNote = makeNote(this);
+    page->addWidget(appsNote);
+
+    systemHeader = new TextLabel(TextStyle::headline, Foreground::primary, true, this);
+    systemHeader->setContentsMargins(0, kSystemHeaderTopPadding, 0, 0);
+    page->addWidget(systemHeader);
+    systemCard = new SettingsCard(SettingsCard::Look::card, this);
+    systemCard->setObjectName(QStringLiteral("systemItems"));
+    for (const MenuBarHideEngine::SystemItem& item : MenuBarHideEngine::knownSystemItems()) {
+        auto* row = new SwitchRow(SettingsRow::Title::oneLine, kSpacerMinimum,
+                                  QStringLiteral("systemItem.%1").arg(item.id),
+                                  [&prefs, id = item.id](bool on) { prefs.setSystemItemHidden(id, !on); });
+        row->icon()->setSymbol(item.symbol, kSymbolSize, Foreground::secondary);
+        systemCard->addRow(row);
+        systemRows.push_back(row);
+    }
+    spotlight = new SwitchRow(SettingsRow::Title::oneLine, kSpacerMinimum, QStringLiteral("spotlight"),
+                              [&prefs](bool on) { prefs.setHideSpotlight(!on); });
+    spotlight->icon()->setSymbol(QStringLiteral("magnifyingglass"), kSymbolSize, Foreground::secondary);
+    systemCard->addRow(spotlight);
+    page->addWidget(systemCard);
+    inputNote = makeNote(this);
+    page->addWidget(inputNote);
+    page->addStretch(1);
+}
+
+void MenuBarEnginePage::draw() {
+    Preferences& prefs = environment.prefs;
+    help->setShownText(L(QStringLiteral("menubar.engine.help")));
+    appsHeader->setShownText(L(QStringLiteral("menubar.engine.apps")));
+    rescan->setTitle(L(QStringLiteral("menubar.engine.rescan")));
+    appsEmpty->setShownText(L(QStringLiteral("menubar.engine.empty")));
+    appsNote->setShownText(L(QStringLiteral("menubar.engine.appsNote")));
+    systemHeader->setShownText(L(QStringLiteral("menubar.engine.system")));
+    const auto& items = MenuBarHideEngine::knownSystemItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+        systemRows[i]->setTitle(L(items[i].labelKey));
+        systemRows[i]->setOn(!prefs.isSystemItemHidden(items[i].id));
+    }
+    // "Spotlight" is the view framework's own text, not one of ours.
+    spotlight->setTitle(frameworkText(QStringLiteral("Spotlight")));
+    spotlight->setOn(!prefs.hideSpotlight());
+    inputNote->setShownText(L(QStringLiteral("menubar.engine.inputNote")));
+    drawApps();
+}
+
+void MenuBarEnginePage::drawApps() {
+    Preferences& prefs = environment.prefs;
+    const std::vector<MenuBarApps::Entry>& apps = environment.scanner.menuBarApps();
+    appsEmpty->setVisible(apps.empty());
+    appsCard->setVisible(!apps.empty());
+
+    bool same = apps.size() == appRows.size();
+    for (size_t i = 0; same && i < apps.size(); ++i) same = appRows[i].bundleID == apps[i].bundleID;
+    if (!same) {
+        std::unordered_map<QString, SwitchRow*> byID;
+        for (const AppRow& row : appRows) byID.emplace(row.bundleID, row.row);
+        std::vector<AppRow> next;
+        for (const MenuBarApps::Entry& app : apps) {
+            auto found = byID.find(app.bundleID);
+            if (found != byID.end() && found->second) {
+                next.push_back({app.bundleID, found->second});
+                found->second = nullptr;
+                continue;
+            }
+            next.push_back(
+                {app.bundleID,
+                 new SwitchRow(SettingsRow::Title::oneLine, kSpacerMinimum, appSwitchName(app.bundleID),
+                               [&prefs, id = app.bundleID](bool on) { prefs.setBundleHidden(id, !on); })});
+        }
+        std::vector<QWidget*> widgets;
+        for (const AppRow& row : next) widgets.push_back(row.row);
+        appsCard->setRows(widgets);
+        appRows = std::move(next);
+    }
+    const QHash<QString, QImage> icons = apps.empty() ? QHash<QString, QImage>() : runningIcons();
+    for (size_t i = 0; i < apps.size(); ++i) {
+        SwitchRow* row = appRows[i].row;
+        row->setTitle(apps[i].name);
+        const QImage icon = icons.value(apps[i].bundleID);
+        if (!icon.isNull()) {
+            row->icon()->setImage(icon);
+        } else {
+            row->icon()->setSymbol(QStringLiteral("app.dashed"), kSymbolSize, Foreground::secondary);
+        }
+        row->setOn(!prefs.isBundleHidden(apps[i].bundleID));
+    }
+}
+
+QJsonArray MenuBarEnginePage::describeRows() const {
+    QJsonArray out;
+    out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("help")},
+                           {QStringLiteral("text"), help->text()},
+                           {QStringLiteral("symbol"), help->symbolName()}});
+    out.append(
+        QJsonObject{{QStringLiteral("kind"), QStringLiteral("header")},
+                    {QStringLiteral("text"), appsHeader->text()},
+                    {QStringLiteral("button"), QJsonObject{{QStringLiteral("name"), rescan->objectName()},
+                                                           {QStringLiteral("text"), rescan->title()},
+                                                           {QStringLiteral("symbol"), rescan->symbol()}}}});
+    if (appRows.empty()) {
+        out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("empty")},
+                               {QStringLiteral("text"), appsEmpty->text()}});
+    } else {
+        QJsonArray rows;
+        for (const AppRow& row : appRows) rows.append(row.row->describe());
+        out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("card")},
+                               {QStringLiteral("name"), appsCard->objectName()},
+                               {QStringLiteral("dividers"), appsCard->dividerCount()},
+                               {QStringLiteral("rows"), rows}});
+    }
+    out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("note")},
+                           {QStringLiteral("text"), appsNote->text()}});
+    out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("header")},
+                           {QStringLiteral("text"), systemHeader->text()}});
+    QJsonArray system;
+    for (const SwitchRow* row : systemRows) system.append(row->describe());
+    system.append(spotlight->describe());
+    out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("card")},
+                           {QStringLiteral("name"), systemCard->objectName()},
+                           {QStringLiteral("dividers"), systemCard->dividerCount()},
+                           {QStringLiteral("rows"), system}});
+    out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("note")},
+                           {QStringLiteral("text"), inputNote->text()}});
+    return out;
+}

@@ -1,0 +1,78 @@
+#include "settings/MenuBarTab.h"
+
+#include "app/base/Languages.h"
+#include "app/base/Preferences.h"
+#include "engines/ScannerModel.h"
+#include "settings/MenuBarEnginePage.h"
+#include "settings/MenuBarSeparatorPage.h"
+#include "settings/SettingsPalette.h"
+#include "settings/StatusBarLink.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPagePadding = 20;
+}  // namespace
+
+const std::vector<MenuBarTab::SysRow>& MenuBarTab::systemRows() {
+    static const std::vector<SysRow> rows = {
+        {QStringLiteral("sys.cpu"), QStringLiteral("sysitem.cpu"), QStringLiteral("cpu")},
+        {QStringLiteral("sys.ram"), QStringLiteral("sysitem.ram"), QStringLiteral("memorychip")},
+        {QStringLiteral("sys.disk"), QStringLiteral("sysitem.disk"), QStringLiteral("internaldrive")},
+        {QStringLiteral("sys.net"), QStringLiteral("sysitem.network"), QStringLiteral("network")},
+        {QStringLiteral("sys.batt"), QStringLiteral("sysitem.battery"), QStringLiteral("battery.100")},
+    };
+    return rows;
+}
+
+MenuBarTab::ItemIcon MenuBarTab::detectedIcon(const BarItem& item) {
+    if (item.image && !item.image->isNull()) return ItemIcon{item.image, QString()};
+    if (item.symbolName && !item.symbolName->isEmpty()) return ItemIcon{std::nullopt, *item.symbolName};
+    return ItemIcon{std::nullopt,
+                    item.isApple ? QStringLiteral("gearshape.2") : QStringLiteral("app.dashed")};
+}
+
+MenuBarTab::MenuBarTab(const SettingsEnvironment& env, QWidget* parent)
+    : SettingsPage(parent), environment(env), engine(env.usesEngine()) {
+    setObjectName(QStringLiteral("menubarTab"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("menubarScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->verticalScrollBar()->setStyleSheet(
+        settingslook::scrollBarStyle(platform::ui::currentAppearance()));
+    if (engine) {
+        content = new MenuBarEnginePage(environment);
+    } else {
+        content = new MenuBarSeparatorPage(environment);
+    }
+    content->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    column->addWidget(scroll);
+
+    redrawOn(&environment.prefs, &Preferences::changed);
+    redrawOn(&environment.lang, &LanguageManager::changed);
+    redrawOn(&environment.scanner, &ScannerModel::changed);
+}
+
+void MenuBarTab::draw() { content->draw(); }
+
+QJsonArray MenuBarTab::describeRows() const { return content->describeRows(); }
+
+void MenuBarTab::appeared() {
+    if (engine) {
+        environment.scanner.refreshMenuBarAppsInBackground();
+        return;
+    }
+    if (environment.scanner.detected().empty()) StatusBarLink::shared().refreshDetected();
+}

@@ -27,6 +27,7 @@ const QStringList kKeys{
     "general.autoRehide",
     "general.enableAlwaysHidden",
     "general.launchAtLogin",
+    "general.launchAtLoginNote",
     "general.rehideAfter",
     "general.revealOnHover",
     "general.seconds",

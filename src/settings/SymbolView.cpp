@@ -26,8 +26,14 @@ void SymbolView::setSymbol(const QString& name, double size, Foreground style) {
 }
 
 void SymbolView::setImage(const QImage& picture) {
+    if (image && picture.cacheKey() == source) return;
     symbol.clear();
-    image = picture;
+    source = picture.cacheKey();
+    // Scaled once here rather than at every paint.
+    const QRectF box = aspectFit(QSizeF(picture.size()), QRectF(rect()));
+    image = picture.isNull() ? picture
+                             : picture.scaled(box.size().toSize().expandedTo(QSize(1, 1)),
+                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     update();
 }
 
@@ -43,7 +49,8 @@ void SymbolView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!isEnabled()) painter.setOpacity(0.45);
     if (image) {
-        drawAspectFit(painter, *image, QRectF(rect()));
+        const QRectF box = aspectFit(QSizeF(image->size()), QRectF(rect()));
+        painter.drawImage(box.topLeft(), *image);
         return;
     }
     if (symbol.isEmpty()) return;

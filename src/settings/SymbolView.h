@@ -29,5 +29,6 @@ private:
     QString symbol;
     double pointSize = 13;
     QColor color;
-    std::optional<QImage> image;
+    std::optional<QImage> image;  // scaled to the frame
+    qint64 source = 0;
 };

@@ -111,6 +111,7 @@ public:
         ScannerModel::shared().setDetected({});
         ScannerModel::shared().setMenuBarApps({});
         requests = RecordedRequests{};
+        model().setAccessibility(true);
         connectController();
         platform::Application::shared().setActivationPolicy(platform::ActivationPolicy::Accessory);
         settle();

@@ -1,0 +1,56 @@
+// The Language tab's restart: the running instance ends only once the new instance has started (which
+// is told to wait for this process to end); when the start fails, it keeps running and says so in the
+// system log. A program of its own, since ending the application stops its run loop.
+
+#include "settings/LanguageTab.h"
+
+#include "platform/api/Application.h"
+#include "platform/api/Process.h"
+#include "platform/api/SystemLog.h"
+#include "platform/services/ProcessLaunch.h"
+
+#include "settings/SettingsDesktop.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LanguageRestart, AFailedStartLeavesTheProgramRunningAndIsLogged) {
+    SettingsDesktop::shared().reset();
+    QStringList logged;
+    platform::setSystemLogSink([&logged](const QString& line) { logged << line; });
+    int starts = 0;
+    platform::process::setLauncher([&starts](const QString&, const QStringList&) {
+        ++starts;
+        return false;
+    });
+    QSignalSpy ending(&platform::Application::shared(), &platform::Application::terminating);
+    LanguageTab::relaunch();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ending.count(), 0);
+    EXPECT_FALSE(platform::Application::shared().isTerminating());
+    EXPECT_TRUE(logged.contains(QStringLiteral("Brisel: restart failed: the new instance did not start")))
+        << logged.join(u'\n').toStdString();
+    platform::setSystemLogSink({});
+}
+
+TEST(LanguageRestart, AStartedInstanceWaitingForThisOneEndsIt) {
+    SettingsDesktop::shared().reset();
+    QStringList given;
+    platform::process::setLauncher([&given](const QString&, const QStringList& arguments) {
+        given = arguments;
+        return true;
+    });
+    QSignalSpy ending(&platform::Application::shared(), &platform::Application::terminating);
+    LanguageTab::relaunch();
+    EXPECT_EQ(ending.count(), 1);
+    const qsizetype after = given.indexOf(QStringLiteral("--after-pid"));
+    ASSERT_GE(after, 0) << given.join(u' ').toStdString();
+    EXPECT_EQ(given.value(after + 1), QString::number(platform::process::currentId()));
+    EXPECT_TRUE(given.contains(QStringLiteral("--new-instance")));
+    platform::process::setLauncher(nullptr);
+}
+
+}  // namespace

@@ -99,7 +99,7 @@ void BriselBar::makePanel() {
         if (!host || !panel) return QJsonObject();
         platform::ui::FloatingPanel* window = panel.get();
         return content()->description([window](const QWidget* widget, const QRect& rect) {
-            const QRectF global = platform::ui::geometry::toolkitToGlobal(window->geometry());
+            const QRectF global = platform::ui::geometry::screenToGlobal(window->frame());
             const QPoint at = widget->mapTo(window, rect.topLeft());
             return QRectF(global.x() + at.x(), global.y() + at.y(), rect.width(), rect.height());
         });

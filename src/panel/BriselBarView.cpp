@@ -12,6 +12,7 @@
 #include "stats/WeatherService.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 
 #include <cmath>
 
@@ -256,6 +257,11 @@ void BriselBarView::rebuild(const Body& body) {
     }
     // The column keeps its natural height at the top of a taller panel.
     column->addStretch(1);
+    // Added to a visible column, the new children would show only on the next turn of the loop and be
+    // left out of the height measured now.
+    for (int i = 0; i < column->count(); ++i) {
+        if (QWidget* widget = column->itemAt(i)->widget()) widget->setVisible(true);
+    }
     Q_EMIT contentRebuilt();
 }
 
@@ -281,6 +287,7 @@ QWidget* BriselBarView::makeTileArea(const SectionSpec& section) {
     switch (tileStyle) {
         case TileStyle::strip: {
             auto* stack = new QVBoxLayout(frame);
+            stack->setContentsMargins(0, 0, 0, 0);
             stack->setSpacing(2);
             for (const TileContent& content : section.contents) add(stack, content);
             break;
@@ -294,9 +301,11 @@ QWidget* BriselBarView::makeTileArea(const SectionSpec& section) {
         case TileStyle::dashboard:
         case TileStyle::capsules: {
             auto* stack = new QVBoxLayout(frame);
+            stack->setContentsMargins(0, 0, 0, 0);
             stack->setSpacing(8);
             for (const auto& rowContents : packRows(section.contents)) {
                 auto* row = new QHBoxLayout;
+                row->setContentsMargins(0, 0, 0, 0);
                 row->setSpacing(8);
                 for (const TileContent& content : rowContents) add(row, content);
                 for (int i = 0; i < row->count(); ++i) row->setStretch(i, 1);
@@ -343,6 +352,16 @@ PanelTileView* BriselBarView::tileCell(const TileContent& content, const QString
         });
     }
     return tile;
+}
+
+void BriselBarView::changeEvent(QEvent* event) {
+    // Qt's layouts keep their places when the direction changes; the content is made anew in the new
+    // direction.
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        currentShape.clear();
+        evaluate();
+    }
+    QWidget::changeEvent(event);
 }
 
 int BriselBarView::measuredHeight() const {

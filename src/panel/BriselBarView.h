@@ -99,6 +99,9 @@ Q_SIGNALS:
     // After an evaluation that rebuilt the content, whose height may have changed.
     void contentRebuilt();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     struct SectionSpec {
         QString title;

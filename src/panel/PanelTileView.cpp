@@ -58,8 +58,34 @@ void PanelTileView::init(std::function<void()> onActivate) {
     updateMask();
 }
 
+namespace {
+
+// Whether two contents of one tile look the same (a new sample leaves most tiles as they were).
+bool looksTheSame(const TileContent& a, const TileContent& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* stat = std::get_if<Stat>(&a)) {
+        const Stat& other = std::get<Stat>(b);
+        return stat->key == other.key && stat->label == other.label && stat->accent == other.accent &&
+               stat->value == other.value;
+    }
+    if (const auto* item = std::get_if<BarItem>(&a)) {
+        const BarItem& other = std::get<BarItem>(b);
+        const auto imageKey = [](const BarItem& i) { return i.image ? i.image->cacheKey() : 0; };
+        return item->key == other.key && item->label == other.label && item->symbolName == other.symbolName &&
+               imageKey(*item) == imageKey(other);
+    }
+    const auto& net = std::get<NetRates>(a);
+    const auto& other = std::get<NetRates>(b);
+    return PanelTileView::rate(net.down) == PanelTileView::rate(other.down) &&
+           PanelTileView::rate(net.up) == PanelTileView::rate(other.up);
+}
+
+}  // namespace
+
 void PanelTileView::setContent(TileContent content) {
+    const bool same = looksTheSame(tileContent, content);
     tileContent = std::move(content);
+    if (same) return;
     setText(titleText());
     update();
 }

@@ -35,8 +35,8 @@ class QPainter;
 
 namespace platform::desktop {
 
-// One status item as the bar shows it.
-struct BarItem {
+// One status item as the desktop shows it: its window, owner, place in the row and flags.
+struct StatusItemRecord {
     quint32 window = 0;
     qint32 pid = 0;
     QString owner;
@@ -151,10 +151,10 @@ public:
 
     // --- the bar: items in row order from left to right (items that left the row come after, with
     // onScreen false)
-    std::vector<BarItem> barItems() const;
-    std::optional<BarItem> barItem(quint32 window) const;
+    std::vector<StatusItemRecord> barItems() const;
+    std::optional<StatusItemRecord> barItem(quint32 window) const;
     // The status item at a global point on display.
-    std::optional<BarItem> itemAt(QPointF global) const;
+    std::optional<StatusItemRecord> itemAt(QPointF global) const;
 
     // --- user input at global points (main thread); the answer says where the event went
     HitTarget userMouseDown(QPointF global, MouseButton button, std::uint64_t flags);

@@ -112,8 +112,8 @@ QPointF ModelInternals::toScreen(const State& s, QPointF global) {
     return QPointF(global.x(), h - global.y());
 }
 
-BarItem ModelInternals::barItem(const State& s, const ItemRecord& item) {
-    BarItem bar;
+StatusItemRecord ModelInternals::record(const State& s, const ItemRecord& item) {
+    StatusItemRecord bar;
     bar.window = item.window;
     bar.pid = ownerPid(s, item);
     bar.owner = ownerName(s, item);
@@ -219,7 +219,7 @@ void ModelInternals::createForeignItem(DesktopModel& model, State& s, int app, i
 
 // ---------------------------------------------------------------- the bar as drivers see it
 
-std::vector<BarItem> DesktopModel::barItems() const {
+std::vector<StatusItemRecord> DesktopModel::barItems() const {
     std::lock_guard lock(mutex_);
     const State& s = *state_;
     std::vector<const ItemRecord*> inRow, outOfRow;
@@ -229,24 +229,24 @@ std::vector<BarItem> DesktopModel::barItems() const {
     }
     std::stable_sort(inRow.begin(), inRow.end(),
                      [](const ItemRecord* a, const ItemRecord* b) { return a->x < b->x; });
-    std::vector<BarItem> items;
-    for (const ItemRecord* item : inRow) items.push_back(M::barItem(s, *item));
-    for (const ItemRecord* item : outOfRow) items.push_back(M::barItem(s, *item));
+    std::vector<StatusItemRecord> items;
+    for (const ItemRecord* item : inRow) items.push_back(M::record(s, *item));
+    for (const ItemRecord* item : outOfRow) items.push_back(M::record(s, *item));
     return items;
 }
 
-std::optional<BarItem> DesktopModel::barItem(quint32 window) const {
+std::optional<StatusItemRecord> DesktopModel::barItem(quint32 window) const {
     std::lock_guard lock(mutex_);
     const ItemRecord* item = M::item(*state_, window);
     if (!item || !M::exists(*state_, *item)) return std::nullopt;
-    return M::barItem(*state_, *item);
+    return M::record(*state_, *item);
 }
 
-std::optional<BarItem> DesktopModel::itemAt(QPointF global) const {
+std::optional<StatusItemRecord> DesktopModel::itemAt(QPointF global) const {
     std::lock_guard lock(mutex_);
     for (const auto& item : state_->items) {
         if (M::onDisplay(*state_, item) && M::frame(*state_, item).contains(global))
-            return M::barItem(*state_, item);
+            return M::record(*state_, item);
     }
     return std::nullopt;
 }

@@ -156,7 +156,7 @@ struct ModelInternals {
     static QRectF frame(const State& s, const ItemRecord& item);  // global
     static QPointF clampToDisplays(const State& s, QPointF point);
     static QPointF toScreen(const State& s, QPointF global);
-    static BarItem barItem(const State& s, const ItemRecord& item);
+    static StatusItemRecord record(const State& s, const ItemRecord& item);
 
     // Lays the row out again; `changed` is emitted when anything moved.
     static void relayout(DesktopModel& model, State& s, Effects& effects);

@@ -1,0 +1,123 @@
+// Permissions: screen recording, accessibility and location, their prompts and the location's observers.
+
+#include "platform/desktop/DesktopModel.h"
+#include "platform/desktop/DesktopModelScope.h"
+#include "platform/desktop/DesktopModelState.h"
+
+namespace platform::desktop {
+
+namespace {
+
+// A prompt as the event log records it.
+void logPrompt(ModelState& s, const QString& permission, PromptAnswer answer) {
+    s.appendLog(QStringLiteral("prompt"),
+                {{QStringLiteral("permission"), permission},
+                 {QStringLiteral("answer"), answer == PromptAnswer::Grant  ? QStringLiteral("grant")
+                                            : answer == PromptAnswer::Deny ? QStringLiteral("deny")
+                                                                           : QStringLiteral("ignore")}});
+}
+
+}  // namespace
+
+bool DesktopModel::permissionGranted(Permission permission) const {
+    std::lock_guard lock(mutex);
+    switch (permission) {
+        case Permission::ScreenRecording:
+            return state->screenRecording;
+        case Permission::Accessibility:
+            return state->accessibility;
+        case Permission::Location:
+            return state->location == LocationAuthorization::AuthorizedAlways ||
+                   state->location == LocationAuthorization::AuthorizedWhenInUse;
+    }
+    return false;
+}
+
+void DesktopModel::setScreenRecording(bool granted) {
+    std::lock_guard lock(mutex);
+    state->screenRecording = granted;
+    state->appendLog(QStringLiteral("permission"),
+                     {{QStringLiteral("permission"), QStringLiteral("screenRecording")},
+                      {QStringLiteral("granted"), granted}});
+}
+
+void DesktopModel::setAccessibility(bool granted) {
+    std::lock_guard lock(mutex);
+    state->accessibility = granted;
+    state->appendLog(QStringLiteral("permission"),
+                     {{QStringLiteral("permission"), QStringLiteral("accessibility")},
+                      {QStringLiteral("granted"), granted}});
+}
+
+LocationAuthorization DesktopModel::locationAuthorization() const {
+    std::lock_guard lock(mutex);
+    return state->location;
+}
+
+// ---------------------------------------------------------------- prompts
+
+bool DesktopModel::requestScreenRecording() {
+    std::lock_guard lock(mutex);
+    ModelState& s = *state;
+    if (s.screenRecording) return true;
+    const PromptAnswer answer = desktopScenario.permissions.screenRecordingPrompt;
+    logPrompt(s, QStringLiteral("screenRecording"), answer);
+    // A granted prompt takes effect at once.
+    if (answer == PromptAnswer::Grant) s.screenRecording = true;
+    return s.screenRecording;
+}
+
+bool DesktopModel::requestAccessibility() {
+    std::lock_guard lock(mutex);
+    ModelState& s = *state;
+    if (s.accessibility) return true;
+    const PromptAnswer answer = desktopScenario.permissions.accessibilityPrompt;
+    logPrompt(s, QStringLiteral("accessibility"), answer);
+    if (answer == PromptAnswer::Grant) s.accessibility = true;
+    return s.accessibility;
+}
+
+// ---------------------------------------------------------------- location
+
+void DesktopModel::setLocationAuthorization(LocationAuthorization status) {
+    ModelScope scope(*this);
+    ModelState& s = scope.state;
+    if (s.location == status) return;
+    s.location = status;
+    s.appendLog(QStringLiteral("permission"), {{QStringLiteral("permission"), QStringLiteral("location")},
+                                               {QStringLiteral("status"), int(status)}});
+    for (const auto& [token, observer] : s.locationObservers) {
+        scope.queued([observer = observer, status] { observer(status); });
+    }
+}
+
+void DesktopModel::requestLocationAuthorization() {
+    std::optional<LocationAuthorization> granted;
+    {
+        std::lock_guard lock(mutex);
+        ModelState& s = *state;
+        if (s.location != LocationAuthorization::NotDetermined) return;
+        const PromptAnswer answer = desktopScenario.permissions.locationPrompt;
+        logPrompt(s, QStringLiteral("location"), answer);
+        if (answer == PromptAnswer::Grant) granted = desktopScenario.permissions.locationGrantAs;
+        if (answer == PromptAnswer::Deny) granted = LocationAuthorization::Denied;
+    }
+    if (granted) setLocationAuthorization(*granted);
+}
+
+std::uint64_t DesktopModel::addLocationObserver(std::function<void(LocationAuthorization)> observer) {
+    std::lock_guard lock(mutex);
+    const std::uint64_t token = state->nextToken++;
+    state->locationObservers[token] = std::move(observer);
+    return token;
+}
+
+void DesktopModel::removeLocationObserver(std::uint64_t token) {
+    ModelScope scope(*this);
+    const auto found = scope.state.locationObservers.find(token);
+    if (found == scope.state.locationObservers.end()) return;
+    scope.release(std::move(found->second));
+    scope.state.locationObservers.erase(found);
+}
+
+}  // namespace platform::desktop

@@ -101,6 +101,8 @@ void DesktopModel::plugDisplays() {
     ModelState& s = scope.state;
     if (s.row.plugged()) return;
     s.row.setPlugged(true);
+    // The pointer may have gone anywhere while there was no display to keep it on.
+    s.pointer = s.clampToDisplays(s.pointer);
     s.appendLog(QStringLiteral("displays"), {{QStringLiteral("plugged"), true}});
     relayout(scope);
     scope.emitChanged();

@@ -67,6 +67,7 @@ public:
     double menuBarHeight() const;
     bool displaysPlugged() const;
     void unplugDisplays();
+    // Plugs the displays back: the row is laid out again and the pointer comes back onto them.
     void plugDisplays();
     // Display frames in global coordinates (empty while unplugged).
     std::vector<QRectF> displayFrames() const;

@@ -40,11 +40,15 @@ bool StatusItemRow::layout() {
         if (item.inRow != inRow) moved = true;
         item.inRow = inRow;
     }
-    if (!displaysPlugged) return moved;
-    const auto place = [&moved](RowItem& item, double x) {
+    // While no display is plugged the items keep their last frames; one that has none yet takes its place
+    // in the row as it stands, so that it has a frame like every other item.
+    const auto place = [this, &moved](RowItem& item, double x) {
+        if (!displaysPlugged && item.placed) return;
         if (!item.placed || item.x != x) moved = true;
         item.x = x;
         item.placed = true;
+        if (!displaysPlugged)
+            item.lastFrame = QRectF(x, mainDisplay ? mainDisplay->y : 0, item.width, barHeight());
     };
     double x = movableRight();
     for (auto& item : entries) {
@@ -65,8 +69,10 @@ bool StatusItemRow::layout() {
         right -= item->width;
         place(*item, right);
     }
-    for (auto& item : entries) {
-        if (item.placed) item.lastFrame = frame(item);
+    if (displaysPlugged) {
+        for (auto& item : entries) {
+            if (item.placed) item.lastFrame = frame(item);
+        }
     }
     return moved;
 }

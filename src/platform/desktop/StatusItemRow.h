@@ -48,7 +48,8 @@ public:
     const std::optional<DisplayConfig>& display() const { return mainDisplay; }
     double displayWidth() const;
     double barHeight() const;
-    // While no display is plugged nothing is on display and the frames keep their last values.
+    // While no display is plugged nothing is on display and the frames keep their last values; an item
+    // made meanwhile takes its place in the row as it stands.
     bool plugged() const { return displaysPlugged; }
     void setPlugged(bool plugged) { displaysPlugged = plugged; }
 

@@ -163,6 +163,30 @@ TEST(StatusItemRowTest, UnpluggedTheFramesKeepTheirLastValuesUntilTheDisplaysCom
     EXPECT_TRUE(row.onDisplay("A"));
 }
 
+TEST(StatusItemRowTest, AnItemMadeWhileUnpluggedTakesItsPlaceAndTheOthersKeepTheirFrames) {
+    Row row("Clock:100! A@100");
+    row.row.setPlugged(false);
+    RowItem late;
+    late.window = 7;
+    late.order = 7;
+    late.width = 30;
+    late.position = 0;  // the right end of the movable row, where A stands
+    row.row.add(late);
+    EXPECT_TRUE(row.row.layout());
+    const RowItem& placed = *row.row.find(7);
+    ASSERT_TRUE(placed.placed);
+    EXPECT_EQ(placed.x, 1310);
+    EXPECT_EQ(row.row.frame(placed), QRectF(1310, 0, 30, 24));
+    EXPECT_FALSE(row.row.onDisplay(placed));
+    EXPECT_EQ(row["A"].x, 1318) << "A keeps its last frame while unplugged";
+    EXPECT_FALSE(row.row.layout()) << "nothing more to place";
+    row.row.setPlugged(true);
+    EXPECT_TRUE(row.row.layout());
+    EXPECT_EQ(row["A"].x, 1288);
+    EXPECT_EQ(placed.x, 1310);
+    EXPECT_TRUE(row.row.onDisplay(placed));
+}
+
 // ---------------------------------------------------------------- where a dropped item lands
 
 using ToX = std::function<double(const Row& now, const Row& first)>;

@@ -39,10 +39,19 @@ const ItemState* ModelState::item(quint32 window) const {
     return nullptr;
 }
 
-// Every item is made and removed together with its place in the row (addItem, removeItem).
-RowItem& ModelState::slot(const ItemState& item) { return *row.find(item.window); }
+// An item and its place in the row are made and removed together (addItem, removeItem), so both stand
+// at the same index of their lists.
+RowItem& ModelState::slot(const ItemState& item) {
+    const size_t index = size_t(&item - items.data());
+    if (index < row.items().size() && row.items()[index].window == item.window) return row.at(index);
+    return *row.find(item.window);
+}
 
-const RowItem& ModelState::slot(const ItemState& item) const { return *row.find(item.window); }
+const RowItem& ModelState::slot(const ItemState& item) const {
+    const size_t index = size_t(&item - items.data());
+    if (index < row.items().size() && row.items()[index].window == item.window) return row.items()[index];
+    return *row.find(item.window);
+}
 
 QString ModelState::ownerName(const ItemState& item) const {
     return item.app < 0 ? QStringLiteral("Brisel") : apps[item.app].config.name;

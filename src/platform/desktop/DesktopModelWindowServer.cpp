@@ -81,17 +81,17 @@ std::optional<Value> DesktopModel::windowList(std::uint32_t options) const {
     });
     for (const OwnWindowRecord* record : own) {
         if (onScreenOnly && !record->window.visible) continue;
-        list.push_back(
-            Value(windowEntry(record->window.level, record->number, s.ownPid, QStringLiteral("Brisel"),
-                              record->window.name, record->window.frame, record->window.visible)));
+        list.emplace_back(windowEntry(record->window.level, record->number, s.ownPid,
+                                      QStringLiteral("Brisel"), record->window.name, record->window.frame,
+                                      record->window.visible));
     }
     for (const auto& item : s.items) {
         const RowItem& place = s.slot(item);
         if (!place.exists || !place.placed) continue;
         const bool onScreen = !place.hidden;
         if (onScreenOnly && !onScreen) continue;
-        list.push_back(Value(windowEntry(kStatusLayer, item.window, s.ownerPid(item), s.ownerName(item),
-                                         item.name, s.row.frame(place), onScreen)));
+        list.emplace_back(windowEntry(kStatusLayer, item.window, s.ownerPid(item), s.ownerName(item),
+                                      item.name, s.row.frame(place), onScreen));
     }
     ModelState& cache = *state;
     if (!cache.sceneEntriesValid) {
@@ -105,9 +105,9 @@ std::optional<Value> DesktopModel::windowList(std::uint32_t options) const {
                 const auto found = pids.constFind(*window.config.owner);
                 if (found != pids.constEnd()) pid = *found;
             }
-            cache.sceneEntries.push_back(
-                Value(windowEntry(window.config.layer, window.number, pid, window.config.owner,
-                                  window.config.name, window.config.bounds, window.config.onScreen)));
+            cache.sceneEntries.emplace_back(windowEntry(window.config.layer, window.number, pid,
+                                                        window.config.owner, window.config.name,
+                                                        window.config.bounds, window.config.onScreen));
         }
         for (const auto& window : s.windows) {
             if (window.config.raw) cache.sceneEntries.push_back(fromJsonValue(*window.config.raw));

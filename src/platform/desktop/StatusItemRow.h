@@ -55,6 +55,7 @@ public:
 
     // Items in the order they were made.
     const std::vector<RowItem>& items() const { return entries; }
+    RowItem& at(size_t index) { return entries[index]; }
     void add(const RowItem& item);
     void remove(quint32 window);
     RowItem* find(quint32 window);

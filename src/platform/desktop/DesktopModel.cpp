@@ -179,13 +179,13 @@ std::vector<LogEntry> DesktopModel::log(const QString& kind) const {
 }
 
 void DesktopModel::appendLog(const QString& kind, const QJsonObject& detail) {
-    std::lock_guard lock(mutex);
-    state->appendLog(kind, detail);
+    ModelScope scope(*this);
+    scope.state.appendLog(kind, detail);
 }
 
 void DesktopModel::clearLog() {
-    std::lock_guard lock(mutex);
-    state->log.clear();
+    ModelScope scope(*this);
+    scope.state.log.clear();
 }
 
 }  // namespace platform::desktop

@@ -2,7 +2,9 @@
 // The simulated desktop's model: displays with their menu bars, applications and their status items, the
 // row's layout, windows, the pointer, permissions, the private framework's assertions, open menus, Brisel's
 // own windows and key window, and the event log. Thread-safe: one mutex guards the state, and no callback
-// of the program (button actions, monitors, menu actions, completions) is called while it is held.
+// of the program (button actions, monitors, menu actions, completions) is called or destroyed while it is
+// held. Readers hold the lock while they read; every change goes through a ModelScope (DesktopModelScope.h),
+// which runs what the change causes once the lock is released.
 //
 // Global coordinates: points, origin at the top left of the main display, y down. Screen coordinates:
 // origin at the bottom left of the main display, y up.
@@ -263,7 +265,7 @@ public:
     void setBriselPolicy(ActivationPolicy policy);
 
 private:
-    friend class ModelScope;  // the one way to change the state (DesktopModelScope.h)
+    friend class ModelScope;
 
     Scenario desktopScenario;
     Hooks hooks;

@@ -31,8 +31,8 @@ std::optional<qint32> DesktopModel::pidOf(const QString& appName) const {
 }
 
 void DesktopModel::setResponsive(const QString& appName, bool responsive) {
-    std::lock_guard lock(mutex);
-    for (auto& app : state->apps) {
+    ModelScope scope(*this);
+    for (auto& app : scope.state.apps) {
         if (app.config.name == appName) app.config.responsive = responsive;
     }
 }
@@ -173,8 +173,8 @@ void DesktopModel::setBriselActive(bool active) {
 }
 
 void DesktopModel::setBriselPolicy(ActivationPolicy policy) {
-    std::lock_guard lock(mutex);
-    state->briselPolicy = policy;
+    ModelScope scope(*this);
+    scope.state.briselPolicy = policy;
 }
 
 // ---------------------------------------------------------------- the workspace
@@ -224,8 +224,8 @@ bool DesktopModel::openApplication(const QString& bundleId) {
     std::optional<qint32> toActivate;
     bool known = false;
     {
-        std::lock_guard lock(mutex);
-        ModelState& s = *state;
+        ModelScope scope(*this);
+        ModelState& s = scope.state;
         for (const auto& app : s.apps) {
             if (app.config.bundleId != bundleId) continue;
             known = true;

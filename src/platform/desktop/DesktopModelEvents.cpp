@@ -309,16 +309,16 @@ void DesktopModel::post(const MouseEvent& event) {
 }
 
 void DesktopModel::warpPointer(QPointF global) {
-    std::lock_guard lock(mutex);
-    state->pointer = state->clampToDisplays(global);
+    ModelScope scope(*this);
+    scope.state.pointer = scope.state.clampToDisplays(global);
 }
 
 // ---------------------------------------------------------------- monitors
 
 std::uint64_t DesktopModel::addMonitor(std::uint64_t mask, std::function<void(const Event&)> handler) {
-    std::lock_guard lock(mutex);
-    const std::uint64_t token = state->nextToken++;
-    state->monitors[token] = {mask, std::move(handler)};
+    ModelScope scope(*this);
+    const std::uint64_t token = scope.state.nextToken++;
+    scope.state.monitors[token] = {mask, std::move(handler)};
     return token;
 }
 

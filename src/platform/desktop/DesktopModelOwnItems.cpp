@@ -102,8 +102,8 @@ QString DesktopModel::ownItemToolTip(quint32 window) const {
 }
 
 void DesktopModel::setOwnItemToolTip(quint32 window, const QString& toolTip) {
-    std::lock_guard lock(mutex);
-    if (ItemState* item = state->item(window)) item->toolTip = toolTip;
+    ModelScope scope(*this);
+    if (ItemState* item = scope.state.item(window)) item->toolTip = toolTip;
 }
 
 void DesktopModel::setOwnItemAction(quint32 window, std::function<void()> action) {
@@ -115,8 +115,8 @@ void DesktopModel::setOwnItemAction(quint32 window, std::function<void()> action
 }
 
 void DesktopModel::setOwnItemSendActionOn(quint32 window, std::uint64_t mask) {
-    std::lock_guard lock(mutex);
-    if (ItemState* item = state->item(window)) item->sendMask = mask;
+    ModelScope scope(*this);
+    if (ItemState* item = scope.state.item(window)) item->sendMask = mask;
 }
 
 void DesktopModel::setOwnItemMenu(quint32 window, std::shared_ptr<Menu> menu) {

@@ -34,19 +34,19 @@ bool DesktopModel::permissionGranted(Permission permission) const {
 }
 
 void DesktopModel::setScreenRecording(bool granted) {
-    std::lock_guard lock(mutex);
-    state->screenRecording = granted;
-    state->appendLog(QStringLiteral("permission"),
-                     {{QStringLiteral("permission"), QStringLiteral("screenRecording")},
-                      {QStringLiteral("granted"), granted}});
+    ModelScope scope(*this);
+    scope.state.screenRecording = granted;
+    scope.state.appendLog(QStringLiteral("permission"),
+                          {{QStringLiteral("permission"), QStringLiteral("screenRecording")},
+                           {QStringLiteral("granted"), granted}});
 }
 
 void DesktopModel::setAccessibility(bool granted) {
-    std::lock_guard lock(mutex);
-    state->accessibility = granted;
-    state->appendLog(QStringLiteral("permission"),
-                     {{QStringLiteral("permission"), QStringLiteral("accessibility")},
-                      {QStringLiteral("granted"), granted}});
+    ModelScope scope(*this);
+    scope.state.accessibility = granted;
+    scope.state.appendLog(QStringLiteral("permission"),
+                          {{QStringLiteral("permission"), QStringLiteral("accessibility")},
+                           {QStringLiteral("granted"), granted}});
 }
 
 LocationAuthorization DesktopModel::locationAuthorization() const {
@@ -57,8 +57,8 @@ LocationAuthorization DesktopModel::locationAuthorization() const {
 // ---------------------------------------------------------------- prompts
 
 bool DesktopModel::requestScreenRecording() {
-    std::lock_guard lock(mutex);
-    ModelState& s = *state;
+    ModelScope scope(*this);
+    ModelState& s = scope.state;
     if (s.screenRecording) return true;
     const PromptAnswer answer = desktopScenario.permissions.screenRecordingPrompt;
     logPrompt(s, QStringLiteral("screenRecording"), answer);
@@ -68,8 +68,8 @@ bool DesktopModel::requestScreenRecording() {
 }
 
 bool DesktopModel::requestAccessibility() {
-    std::lock_guard lock(mutex);
-    ModelState& s = *state;
+    ModelScope scope(*this);
+    ModelState& s = scope.state;
     if (s.accessibility) return true;
     const PromptAnswer answer = desktopScenario.permissions.accessibilityPrompt;
     logPrompt(s, QStringLiteral("accessibility"), answer);
@@ -94,8 +94,8 @@ void DesktopModel::setLocationAuthorization(LocationAuthorization status) {
 void DesktopModel::requestLocationAuthorization() {
     std::optional<LocationAuthorization> granted;
     {
-        std::lock_guard lock(mutex);
-        ModelState& s = *state;
+        ModelScope scope(*this);
+        ModelState& s = scope.state;
         if (s.location != LocationAuthorization::NotDetermined) return;
         const PromptAnswer answer = desktopScenario.permissions.locationPrompt;
         logPrompt(s, QStringLiteral("location"), answer);
@@ -106,9 +106,9 @@ void DesktopModel::requestLocationAuthorization() {
 }
 
 std::uint64_t DesktopModel::addLocationObserver(std::function<void(LocationAuthorization)> observer) {
-    std::lock_guard lock(mutex);
-    const std::uint64_t token = state->nextToken++;
-    state->locationObservers[token] = std::move(observer);
+    ModelScope scope(*this);
+    const std::uint64_t token = scope.state.nextToken++;
+    scope.state.locationObservers[token] = std::move(observer);
     return token;
 }
 

@@ -324,10 +324,7 @@ std::uint64_t DesktopModel::addMonitor(std::uint64_t mask, std::function<void(co
 
 void DesktopModel::removeMonitor(std::uint64_t token) {
     ModelScope scope(*this);
-    const auto found = scope.state.monitors.find(token);
-    if (found == scope.state.monitors.end()) return;
-    scope.release(std::move(found->second));
-    scope.state.monitors.erase(found);
+    scope.releaseEntry(scope.state.monitors, token);
 }
 
 }  // namespace platform::desktop

@@ -8,7 +8,6 @@
 #include "platform/desktop/DesktopModelState.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace platform::desktop {
 
@@ -163,7 +162,7 @@ void DesktopModel::performClick(quint32 window) {
         if (menu) {
             if (s.tracked.open) return;
             if (s.foreign) closeForeignMenu(scope, QStringLiteral("click"));
-            scope.release(std::exchange(s.tracked, {menu, window, true, nullptr}));
+            scope.replace(s.tracked, {menu, window, true, nullptr});
             s.appendLog(QStringLiteral("menuOpened"), {{QStringLiteral("owner"), QStringLiteral("Brisel")},
                                                        {QStringLiteral("window"), qint64(window)},
                                                        {QStringLiteral("name"), record->name}});
@@ -187,7 +186,7 @@ void DesktopModel::performClick(quint32 window) {
         chosen = s.tracked.chosen;
         if (!chosen)
             s.appendLog(QStringLiteral("menuClosed"), {{QStringLiteral("owner"), QStringLiteral("Brisel")}});
-        scope.release(std::exchange(s.tracked, {}));
+        scope.replace(s.tracked, {});
         scope.emitMenuClosed();
         scope.emitChanged();
     }

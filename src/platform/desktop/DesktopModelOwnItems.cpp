@@ -108,10 +108,7 @@ void DesktopModel::setOwnItemToolTip(quint32 window, const QString& toolTip) {
 
 void DesktopModel::setOwnItemAction(quint32 window, std::function<void()> action) {
     ModelScope scope(*this);
-    ItemState* item = scope.state.item(window);
-    if (!item) return;
-    std::swap(item->action, action);
-    scope.release(std::move(action));
+    if (ItemState* item = scope.state.item(window)) scope.replace(item->action, std::move(action));
 }
 
 void DesktopModel::setOwnItemSendActionOn(quint32 window, std::uint64_t mask) {
@@ -121,10 +118,7 @@ void DesktopModel::setOwnItemSendActionOn(quint32 window, std::uint64_t mask) {
 
 void DesktopModel::setOwnItemMenu(quint32 window, std::shared_ptr<Menu> menu) {
     ModelScope scope(*this);
-    ItemState* item = scope.state.item(window);
-    if (!item) return;
-    std::swap(item->menu, menu);
-    scope.release(std::move(menu));
+    if (ItemState* item = scope.state.item(window)) scope.replace(item->menu, std::move(menu));
 }
 
 std::shared_ptr<Menu> DesktopModel::ownItemMenu(quint32 window) const {

@@ -17,6 +17,14 @@ void logPrompt(ModelState& s, const QString& permission, PromptAnswer answer) {
                                                                            : QStringLiteral("ignore")}});
 }
 
+// Prompts for a permission that is not granted; a granted prompt takes effect at once.
+bool ask(ModelState& s, bool& granted, const QString& permission, PromptAnswer answer) {
+    if (granted) return true;
+    logPrompt(s, permission, answer);
+    if (answer == PromptAnswer::Grant) granted = true;
+    return granted;
+}
+
 }  // namespace
 
 bool DesktopModel::permissionGranted(Permission permission) const {
@@ -58,23 +66,14 @@ LocationAuthorization DesktopModel::locationAuthorization() const {
 
 bool DesktopModel::requestScreenRecording() {
     ModelScope scope(*this);
-    ModelState& s = scope.state;
-    if (s.screenRecording) return true;
-    const PromptAnswer answer = desktopScenario.permissions.screenRecordingPrompt;
-    logPrompt(s, QStringLiteral("screenRecording"), answer);
-    // A granted prompt takes effect at once.
-    if (answer == PromptAnswer::Grant) s.screenRecording = true;
-    return s.screenRecording;
+    return ask(scope.state, scope.state.screenRecording, QStringLiteral("screenRecording"),
+               desktopScenario.permissions.screenRecordingPrompt);
 }
 
 bool DesktopModel::requestAccessibility() {
     ModelScope scope(*this);
-    ModelState& s = scope.state;
-    if (s.accessibility) return true;
-    const PromptAnswer answer = desktopScenario.permissions.accessibilityPrompt;
-    logPrompt(s, QStringLiteral("accessibility"), answer);
-    if (answer == PromptAnswer::Grant) s.accessibility = true;
-    return s.accessibility;
+    return ask(scope.state, scope.state.accessibility, QStringLiteral("accessibility"),
+               desktopScenario.permissions.accessibilityPrompt);
 }
 
 // ---------------------------------------------------------------- location
@@ -114,10 +113,7 @@ std::uint64_t DesktopModel::addLocationObserver(std::function<void(LocationAutho
 
 void DesktopModel::removeLocationObserver(std::uint64_t token) {
     ModelScope scope(*this);
-    const auto found = scope.state.locationObservers.find(token);
-    if (found == scope.state.locationObservers.end()) return;
-    scope.release(std::move(found->second));
-    scope.state.locationObservers.erase(found);
+    scope.releaseEntry(scope.state.locationObservers, token);
 }
 
 }  // namespace platform::desktop

@@ -25,20 +25,6 @@ QString storedKey(const QString& app, int config) { return app + QLatin1Char('#'
 
 // ---------------------------------------------------------------- what the model knows of an item
 
-ItemState* ModelState::item(quint32 window) {
-    for (auto& item : items) {
-        if (item.window == window) return &item;
-    }
-    return nullptr;
-}
-
-const ItemState* ModelState::item(quint32 window) const {
-    for (const auto& item : items) {
-        if (item.window == window) return &item;
-    }
-    return nullptr;
-}
-
 // An item and its place in the row are made and removed together (addItem, removeItem), so both stand
 // at the same index of their lists.
 RowItem& ModelState::slot(const ItemState& item) {

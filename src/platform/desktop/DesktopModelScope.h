@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform::desktop {
@@ -45,6 +46,20 @@ public:
     template <class T>
     void release(T value) {
         released.push_back(std::make_shared<T>(std::move(value)));
+    }
+    // Puts `value` where `slot` is, releasing what was there.
+    template <class T>
+    void replace(T& slot, T value) {
+        std::swap(slot, value);
+        release(std::move(value));
+    }
+    // Takes the entry of `key` out of a map, releasing its value.
+    template <class Map, class Key>
+    void releaseEntry(Map& map, const Key& key) {
+        const auto found = map.find(key);
+        if (found == map.end()) return;
+        release(std::move(found->second));
+        map.erase(found);
     }
 
 private:

@@ -121,8 +121,8 @@ struct ModelState {
     std::uint64_t nextToken = 1;
 
     // ---- queries (DesktopModelRow.cpp)
-    ItemState* item(quint32 window);
-    const ItemState* item(quint32 window) const;
+    ItemState* item(quint32 window) { return findWindow(items, window); }
+    const ItemState* item(quint32 window) const { return findWindow(items, window); }
     RowItem& slot(const ItemState& item);
     const RowItem& slot(const ItemState& item) const;
     QString ownerName(const ItemState& item) const;

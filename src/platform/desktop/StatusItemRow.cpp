@@ -19,20 +19,6 @@ void StatusItemRow::remove(quint32 window) {
                   entries.end());
 }
 
-RowItem* StatusItemRow::find(quint32 window) {
-    for (auto& item : entries) {
-        if (item.window == window) return &item;
-    }
-    return nullptr;
-}
-
-const RowItem* StatusItemRow::find(quint32 window) const {
-    for (const auto& item : entries) {
-        if (item.window == window) return &item;
-    }
-    return nullptr;
-}
-
 bool StatusItemRow::layout() {
     bool moved = false;
     for (auto& item : entries) {

@@ -18,6 +18,15 @@
 
 namespace platform::desktop {
 
+// The element of `items` (anything with a window number) that has that window number, or null.
+template <class Items>
+auto findWindow(Items& items, quint32 window) -> decltype(&*items.begin()) {
+    for (auto& item : items) {
+        if (item.window == window) return &item;
+    }
+    return nullptr;
+}
+
 struct RowItem {
     quint32 window = 0;
     double width = 22;
@@ -58,8 +67,8 @@ public:
     RowItem& at(size_t index) { return entries[index]; }
     void add(const RowItem& item);
     void remove(quint32 window);
-    RowItem* find(quint32 window);
-    const RowItem* find(quint32 window) const;
+    RowItem* find(quint32 window) { return findWindow(entries, window); }
+    const RowItem* find(quint32 window) const { return findWindow(entries, window); }
 
     // Lays the row out again; answers whether an item moved, took its first place, joined or left.
     bool layout();

@@ -33,8 +33,7 @@ bool StatusItemRow::layout() {
         if (!item.placed || item.x != x) moved = true;
         item.x = x;
         item.placed = true;
-        if (!displaysPlugged)
-            item.lastFrame = QRectF(x, mainDisplay ? mainDisplay->y : 0, item.width, barHeight());
+        if (!displaysPlugged) item.lastFrame = frameAt(x, item.width);
     };
     double x = movableRight();
     for (auto& item : entries) {
@@ -74,7 +73,11 @@ std::vector<const RowItem*> StatusItemRow::leftToRight() const {
 
 QRectF StatusItemRow::frame(const RowItem& item) const {
     if (!displaysPlugged && item.placed) return item.lastFrame;
-    return QRectF(item.x, mainDisplay ? mainDisplay->y : 0, item.width, barHeight());
+    return frameAt(item.x, item.width);
+}
+
+QRectF StatusItemRow::frameAt(double x, double width) const {
+    return QRectF(x, mainDisplay ? mainDisplay->y : 0, width, barHeight());
 }
 
 bool StatusItemRow::onDisplay(const RowItem& item) const {

@@ -90,6 +90,7 @@ public:
     bool drop(quint32 window, double toX);
 
 private:
+    QRectF frameAt(double x, double width) const;
     std::optional<size_t> slotOfDrop(const RowItem& dragged, const std::vector<RowItem*>& others,
                                      double toX) const;
 

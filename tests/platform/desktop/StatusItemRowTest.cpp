@@ -21,10 +21,11 @@ namespace {
 class Row {
 public:
     explicit Row(const QString& items) : row(DisplayConfig{}) {
-        static const QRegularExpression spec(QStringLiteral(R"(^(\w+)(?::([\d.]+))?(?:@(-?[\d.]+))?(!?)$)"));
+        static const QRegularExpression itemPattern(
+            QStringLiteral(R"(^(\w+)(?::([\d.]+))?(?:@(-?[\d.]+))?(!?)$)"));
         quint32 window = 100;
         for (const QString& entry : items.split(' ', Qt::SkipEmptyParts)) {
-            const auto match = spec.match(entry);
+            const auto match = itemPattern.match(entry);
             if (!match.hasMatch()) {
                 ADD_FAILURE() << "bad item " << entry.toStdString();
                 continue;

@@ -3,6 +3,7 @@
 #include "panel/TilePainting.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/ElidingLabel.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Symbols.h"
 
@@ -41,7 +42,7 @@ WeatherHeaderView::WeatherHeaderView(const WeatherCard& card, std::function<void
     setObjectName(QStringLiteral("weatherHeader"));
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setText(card.place);
+    setText(escapeMnemonic(card.place));
     new PointingHandOnHover(this);
     connect(this, &QAbstractButton::clicked, this, [onClick = std::move(onClick)] { onClick(); });
 }
@@ -50,7 +51,7 @@ void WeatherHeaderView::setCard(const WeatherCard& card) {
     if (card == shown) return;
     const bool taller = card.highLow.has_value() != shown.highLow.has_value();
     shown = card;
-    setText(card.place);
+    setText(escapeMnemonic(card.place));
     if (taller) updateGeometry();
     update();
 }
@@ -164,8 +165,9 @@ constexpr double kPromptSymbol = 10;
 
 PromptButton::PromptButton(const QString& title, const QString& symbol, double topInset,
                            std::function<void()> onClick, QWidget* parent)
-    : QAbstractButton(parent), symbol(symbol), topInset(topInset) {
-    setText(title);
+    : QAbstractButton(parent), title(title), symbol(symbol), topInset(topInset) {
+    // The button's own text reads '&' as a mnemonic; the title is drawn as it stands.
+    setText(escapeMnemonic(title));
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     new PointingHandOnHover(this);
@@ -173,7 +175,7 @@ PromptButton::PromptButton(const QString& title, const QString& symbol, double t
 }
 
 QSize PromptButton::sizeHint() const {
-    const double width = symbolExtent(kPromptSymbol) + 4 + textWidth(text(), kPromptFont);
+    const double width = symbolExtent(kPromptSymbol) + 4 + textWidth(title, kPromptFont);
     const double height = std::max(lineHeight(kPromptFont), symbolExtent(kPromptSymbol)) + topInset;
     return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
 }

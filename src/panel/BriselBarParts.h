@@ -58,6 +58,7 @@ class PromptButton : public QAbstractButton {
 public:
     PromptButton(const QString& title, const QString& symbol, double topInset, std::function<void()> onClick,
                  QWidget* parent = nullptr);
+    QString titleText() const { return title; }
     QString symbolName() const { return symbol; }
     QSize sizeHint() const override;
     // The button's own rectangle, below its extra inset.
@@ -67,6 +68,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString title;
     QString symbol;
     double topInset;
 };

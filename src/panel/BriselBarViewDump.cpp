@@ -110,7 +110,7 @@ QJsonObject BriselBarView::description(
     for (const QWidget* widget : buttons) {
         const auto* button = static_cast<const PromptButton*>(widget);
         shownButtons.append(
-            QJsonObject{{QStringLiteral("title"), button->text()},
+            QJsonObject{{QStringLiteral("title"), button->titleText()},
                         {QStringLiteral("symbol"), button->symbolName()},
                         {QStringLiteral("frame"), frameOf(toGlobal(button, button->buttonRect()))}});
     }

@@ -1,6 +1,7 @@
 #include "panel/PanelTileView.h"
 
 #include "platform/ui/Cursor.h"
+#include "platform/ui/ElidingLabel.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -40,7 +41,7 @@ void PanelTileView::init(std::function<void()> onActivate) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(false);
     setAttribute(Qt::WA_Hover, false);
-    setText(titleText());
+    setText(platform::ui::escapeMnemonic(titleText()));
     const bool stretches = tileStyle != TileStyle::grid;
     setSizePolicy(stretches ? QSizePolicy::Ignored : QSizePolicy::Fixed, QSizePolicy::Fixed);
     cursor = new platform::ui::PointingHandOnHover(this);
@@ -86,7 +87,7 @@ void PanelTileView::setContent(TileContent content) {
     const bool same = looksTheSame(tileContent, content);
     tileContent = std::move(content);
     if (same) return;
-    setText(titleText());
+    setText(platform::ui::escapeMnemonic(titleText()));
     update();
 }
 

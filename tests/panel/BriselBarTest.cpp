@@ -260,3 +260,41 @@ TEST_F(BriselBarTest, RunsRightToLeftInArabic) {
 }
 
 }  // namespace
+
+namespace {
+
+QStringList logKinds(TestDesktop& desktop) {
+    QStringList kinds;
+    for (const auto& entry : desktop.model().log()) kinds << entry.kind;
+    return kinds;
+}
+
+TEST_F(BriselBarTest, TheHeaderOpensTheWeatherAppAndThePromptsAskForTheirPermissions) {
+    desktop.desktop().model().setScreenRecording(false);
+    desktop.desktop().model().setAccessibility(false);
+    show(desktop.anchor(), 2);
+    desktop.settle(2);
+    desktop.desktop().model().clearLog();
+    const QJsonObject shown = desktop.dump();
+    const QPointF header = centre(shown[QStringLiteral("header")].toObject()[QStringLiteral("frame")]);
+    ASSERT_FALSE(run(QStringLiteral("click %1 %2").arg(header.x()).arg(header.y())));
+    const auto opened = desktop.desktop().model().log(QStringLiteral("openApplication"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].detail[QStringLiteral("bundleId")], QStringLiteral("com.apple.weather"));
+
+    const QJsonArray buttons = shown[QStringLiteral("buttons")].toArray();
+    ASSERT_EQ(buttons.size(), 2);
+    for (const QJsonValue& button : buttons) {
+        desktop.desktop().model().clearLog();
+        const QPointF at = centre(button.toObject()[QStringLiteral("frame")]);
+        ASSERT_FALSE(run(QStringLiteral("click %1 %2").arg(at.x()).arg(at.y())));
+        // The prompt, then the settings page.
+        EXPECT_TRUE(logKinds(desktop.desktop()).contains(QStringLiteral("prompt")))
+            << button.toObject()[QStringLiteral("symbol")].toString().toStdString();
+        EXPECT_TRUE(logKinds(desktop.desktop()).contains(QStringLiteral("openURL")));
+    }
+    desktop.desktop().model().setScreenRecording(true);
+    desktop.desktop().model().setAccessibility(true);
+}
+
+}  // namespace

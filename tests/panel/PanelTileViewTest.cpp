@@ -237,6 +237,12 @@ TEST(PanelTileHover, AKeptHoverStateOutlivesTheTile) {
     EXPECT_DOUBLE_EQ(again.hoverProgress(), 1.0);
 }
 
+TEST(PanelTileValues, AnAmpersandIsShownAsItStands) {
+    const PanelTileView view = tile(item(QStringLiteral("Tom & Jerry")));
+    EXPECT_EQ(view.titleText(), QStringLiteral("Tom & Jerry"));
+    EXPECT_EQ(view.text(), QStringLiteral("Tom && Jerry"));  // no mnemonic for the button
+}
+
 TEST(StripRow, TheLetterStandsInForAMissingGlyph) {
     EXPECT_EQ((StripRow{QStringLiteral("ßeta"), {}, {}, {}, Qt::blue, 0}).letter(), QStringLiteral("SS"));
     EXPECT_EQ((StripRow{QString(), QStringLiteral("b"), {}, {}, Qt::blue, 0}).letter(), QStringLiteral("•"));

@@ -65,66 +65,61 @@ std::vector<BarGroup> groups(int count) {
     return {{QStringLiteral("Apps"), apps}, {QStringLiteral("Apple"), apple}};
 }
 
-void BM_BuildAndLayout(benchmark::State& state) {
-    desktop();
-    const TileStyle style = allTileStyles[static_cast<size_t>(state.range(0))];
-    state.SetLabel(toString(style).toStdString());
+// The models a content view observes, of its own, and the style the benchmark's argument names.
+struct Content {
+    explicit Content(benchmark::State& state) : style(allTileStyles[static_cast<size_t>(state.range(0))]) {
+        desktop();
+        state.SetLabel(toString(style).toStdString());
+        stats.refresh();
+    }
+    // A content view in `window`, laid out at its height.
+    std::unique_ptr<BriselBarView> make(const std::vector<BarGroup>& items) {
+        auto view = std::make_unique<BriselBarView>(items, true, true, style, nullptr, nullptr, model, stats,
+                                                    weather, &window);
+        view->setGeometry(0, 0, BriselBarView::width, view->measuredHeight());
+        return view;
+    }
+    TileStyle style;
     TileModel model;
     SystemStats stats;
-    stats.refresh();
     WeatherService weather;
-    const std::vector<BarGroup> items = groups(40);
     QWidget window;
-    window.resize(BriselBarView::width, 2000);
+};
+
+void BM_BuildAndLayout(benchmark::State& state) {
+    Content content(state);
+    const std::vector<BarGroup> items = groups(40);
     for (auto _ : state) {
-        BriselBarView view(items, true, true, style, {}, {}, model, stats, weather, &window);
-        const int height = view.measuredHeight();
-        view.setGeometry(0, 0, BriselBarView::width, height);
-        view.layout()->activate();
-        benchmark::DoNotOptimize(height);
+        const auto view = content.make(items);
+        view->layout()->activate();
+        benchmark::DoNotOptimize(view->height());
     }
 }
 BENCHMARK(BM_BuildAndLayout)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_EvaluationAfterASample(benchmark::State& state) {
-    desktop();
-    const TileStyle style = allTileStyles[static_cast<size_t>(state.range(0))];
-    state.SetLabel(toString(style).toStdString());
-    TileModel model;
-    SystemStats stats;
-    stats.refresh();
-    WeatherService weather;
-    QWidget window;
-    BriselBarView view(groups(40), true, true, style, {}, {}, model, stats, weather, &window);
-    view.setGeometry(0, 0, BriselBarView::width, view.measuredHeight());
-    window.show();
+    Content content(state);
+    const auto view = content.make(groups(40));
+    content.window.show();
     for (auto _ : state) {
         state.PauseTiming();
-        stats.refresh();
+        content.stats.refresh();
         state.ResumeTiming();
-        view.evaluate();
+        view->evaluate();
     }
-    if (view.rebuilds() != 1) state.SkipWithError("an evaluation after a sample rebuilt the content");
+    if (view->rebuilds() != 1) state.SkipWithError("an evaluation after a sample rebuilt the content");
 }
 BENCHMARK(BM_EvaluationAfterASample)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // Drawing the whole content once, as for the first frame of a presentation (after a sample only the
 // tiles whose values changed are drawn again).
 void BM_DrawingEveryTileOnce(benchmark::State& state) {
-    desktop();
-    const TileStyle style = allTileStyles[static_cast<size_t>(state.range(0))];
-    state.SetLabel(toString(style).toStdString());
-    TileModel model;
-    SystemStats stats;
-    stats.refresh();
-    WeatherService weather;
-    QWidget window;
-    BriselBarView view(groups(40), true, true, style, {}, {}, model, stats, weather, &window);
-    view.setGeometry(0, 0, BriselBarView::width, view.measuredHeight());
-    QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);
+    Content content(state);
+    const auto view = content.make(groups(40));
+    QImage canvas(view->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         canvas.fill(Qt::transparent);
-        view.render(&canvas);
+        view->render(&canvas);
     }
 }
 BENCHMARK(BM_DrawingEveryTileOnce)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "panel/BarGroup.h"
 #include "panel/BarItem.h"
 #include "panel/Stat.h"
+#include "platform/api/Screens.h"
 
 #include <QImage>
 #include <QPointer>
@@ -102,6 +103,8 @@ private:
     // The height the panel can have below `top` (screen coordinates) on the anchor's screen.
     double availableHeight(double top) const;
     double fittingHeight() const;
+    // The first screen the anchor meets, else the main screen.
+    std::optional<platform::Screen> anchorScreen() const;
 
     std::unique_ptr<platform::ui::FloatingPanel> panel;
     QPointer<QWidget> container;

@@ -156,32 +156,24 @@ double BriselBar::fittingHeight() const {
     return std::max(minimumHeight, std::ceil(static_cast<double>(content()->measuredHeight())));
 }
 
-double BriselBar::availableHeight(double top) const {
-    if (!platform::ServiceSlot<platform::Screens>::isInstalled())
-        return std::numeric_limits<double>::infinity();
-    std::optional<platform::Screen> screen;
+std::optional<platform::Screen> BriselBar::anchorScreen() const {
+    if (!platform::ServiceSlot<platform::Screens>::isInstalled()) return std::nullopt;
     for (const platform::Screen& candidate : platform::Screens::shared().screens()) {
-        if (candidate.frame.intersects(anchor)) {
-            screen = candidate;
-            break;
-        }
+        if (candidate.frame.intersects(anchor)) return candidate;
     }
-    if (!screen) screen = platform::Screens::shared().mainScreen();
+    return platform::Screens::shared().mainScreen();
+}
+
+double BriselBar::availableHeight(double top) const {
+    const auto screen = anchorScreen();
     if (!screen) return std::numeric_limits<double>::infinity();
     // Screen coordinates grow upwards: the panel's top is below the anchor, its bottom above the margin.
     return top - kGapBelowAnchor - (screen->frame.top() + kScreenMargin);
 }
 
 void BriselBar::positionPanel(double height) {
-    if (!panel || !platform::ServiceSlot<platform::Screens>::isInstalled()) return;
-    std::optional<platform::Screen> screen;
-    for (const platform::Screen& candidate : platform::Screens::shared().screens()) {
-        if (candidate.frame.intersects(anchor)) {
-            screen = candidate;
-            break;
-        }
-    }
-    if (!screen) screen = platform::Screens::shared().mainScreen();
+    if (!panel) return;
+    const auto screen = anchorScreen();
     if (!screen) return;
     const QRectF frame = screen->frame;
     // The left clamp first, the right one last: on a screen narrower than the panel the right one wins.

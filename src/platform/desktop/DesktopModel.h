@@ -102,6 +102,10 @@ struct OpenMenuInfo {
     std::vector<MenuRow> rows;
 };
 
+// Draws one menu as the desktop shows it (global coordinates), with the row at index `highlighted`
+// (none when out of range) in the selection colour.
+void paintMenuPanel(QPainter& painter, const OpenMenuInfo& menu, bool dark, int highlighted = -1);
+
 enum class Permission { ScreenRecording, Accessibility, Location };
 
 // One entry of the event log.

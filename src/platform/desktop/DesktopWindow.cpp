@@ -107,9 +107,13 @@ void DesktopWindow::paintEvent(QPaintEvent*) {
 }
 
 void DesktopWindow::menuChanged() {
-    highlighted = -1;
-    submenu.reset();
-    submenuHighlighted = -1;
+    // The signals arrive queued: the pointer may have acted on the menu that is open now already.
+    const std::optional<OpenMenuInfo> menu = model.openMenu();
+    if (!menu || !submenu || submenu->info.itemWindow != menu->itemWindow || !menu->own) {
+        highlighted = -1;
+        submenu.reset();
+        submenuHighlighted = -1;
+    }
     update();
 }
 

@@ -131,11 +131,14 @@ void printUsage() {
         "\n"
         "Every other argument reaches Brisel unchanged, for instance:\n"
         "  --settings       opens the settings window at start\n"
-        "  --hidetest       runs only the diagnostic of the hide engine\n");
+        "  --hidetest       runs only the diagnostic of the hide engine\n"
+        "  --desktop-only   runs the desktop without Brisel (for the desktop's own scripts)\n");
 }
 
-// The program's own start-up: the application delegate with its status items.
+// The program's own start-up: the application delegate with its status items. The desktop's own scripts
+// run the simulated desktop without the program ("--desktop-only").
 std::shared_ptr<platform::ApplicationDelegate> makeApplicationDelegate() {
+    if (QCoreApplication::arguments().contains(QStringLiteral("--desktop-only"))) return nullptr;
     return std::make_shared<AppDelegate>();
 }
 

@@ -535,6 +535,8 @@ QByteArray DesktopModel::dumpBar() const {
                           {QStringLiteral("onDisplay"), item.onDisplay},
                           {QStringLiteral("onScreen"), item.onScreen}};
         if (item.own) {
+            // Brisel's own process identifier differs from run to run.
+            entry.remove(QStringLiteral("pid"));
             // What the button shows: its image by the image's description, its title, its dimmed look.
             const ItemLook look = ownItemLook(item.window);
             entry.insert(QStringLiteral("image"),

@@ -33,20 +33,21 @@ void exitAtOnce(int status) {
 
 }  // namespace
 
-AppDelegate::AppDelegate() : AppDelegate(MenuBarHideEngine::shared(), exitAtOnce) {}
+AppDelegate::AppDelegate() : AppDelegate(MenuBarHideEngine::shared(), exitAtOnce, std::nullopt) {}
 
-AppDelegate::AppDelegate(MenuBarHideEngine& engine, std::function<void(int)> exitProcess)
-    : hideEngine(engine), exitProcess(std::move(exitProcess)) {}
+AppDelegate::AppDelegate(MenuBarHideEngine& engine, std::function<void(int)> exitProcess,
+                         std::optional<QStringList> arguments)
+    : hideEngine(engine), exitProcess(std::move(exitProcess)), arguments(std::move(arguments)) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
     if (handOverToRunningInstance()) return;
     // Whole arguments, exact and case-sensitive, anywhere in the list.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.contains(QStringLiteral("--hidetest"))) {
+    const QStringList given = arguments.value_or(QCoreApplication::arguments());
+    if (given.contains(QStringLiteral("--hidetest"))) {
         HideEngineDiagnostic::run(hideEngine, exitProcess);
         return;
     }
-    startUp(arguments.contains(QStringLiteral("--settings")));
+    startUp(given.contains(QStringLiteral("--settings")));
 }
 
 bool AppDelegate::handOverToRunningInstance() {

@@ -7,19 +7,23 @@
 
 #include "platform/api/Application.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MenuBarHideEngine;
 class StatusBarController;
 
 class AppDelegate : public platform::ApplicationDelegate {
 public:
-    // On the shared hide engine; the diagnostic ends the process at once, without the application's
-    // orderly termination.
+    // On the shared hide engine and the process's arguments; the diagnostic ends the process at once,
+    // without the application's orderly termination.
     AppDelegate();
-    // For tests: another hide engine, and what ends the process after the diagnostic.
-    AppDelegate(MenuBarHideEngine& engine, std::function<void(int status)> exitProcess);
+    // For tests: another hide engine, what ends the process after the diagnostic, and the arguments.
+    AppDelegate(MenuBarHideEngine& engine, std::function<void(int status)> exitProcess,
+                std::optional<QStringList> arguments);
 
     void applicationDidFinishLaunching() override;
     // Opens the settings window on its General tab, whatever windows are visible.
@@ -35,5 +39,7 @@ private:
 
     MenuBarHideEngine& hideEngine;
     std::function<void(int)> exitProcess;
+    // Absent: the process's own, read when launching has finished.
+    std::optional<QStringList> arguments;
     std::shared_ptr<StatusBarController> statusBar;
 };

@@ -135,11 +135,14 @@ void printUsage() {
         "  --desktop-only   runs the desktop without Brisel (for the desktop's own scripts)\n");
 }
 
-// The program's own start-up: the application delegate with its status items. The desktop's own scripts
-// run the simulated desktop without the program ("--desktop-only").
+// The program's own start-up: the application delegate with its status items, as a background agent (no
+// task-bar entry). The desktop's own scripts run the simulated desktop without the program
+// ("--desktop-only").
 std::shared_ptr<platform::ApplicationDelegate> makeApplicationDelegate() {
     if (QCoreApplication::arguments().contains(QStringLiteral("--desktop-only"))) return nullptr;
-    return std::make_shared<AppDelegate>();
+    auto delegate = std::make_shared<AppDelegate>();
+    platform::Application::shared().setActivationPolicy(platform::ActivationPolicy::Accessory);
+    return delegate;
 }
 
 }  // namespace

@@ -106,6 +106,9 @@ private:
     // --- clicks, the status menu, the panel from the chevron, re-hiding and arrange mode
     void mainClicked();
     void showMenu();
+    // The settings, about and quit entries that end both modes' menus.
+    void addApplicationEntries(platform::Menu& menu);
+    // Attaches the menu to the chevron for one click, tracks it until it closes and detaches it.
     void popUpMenu(std::shared_ptr<platform::Menu> menu);
     void menuToggle();
     void menuArrange();

@@ -98,12 +98,7 @@ void StatusBarController::showEngineMenu() {
     menu->addItem(engineRevealed ? L(QStringLiteral("menu.hide")) : L(QStringLiteral("menu.show")),
                   weakly(&StatusBarController::menuEngineToggle));
     menu->addSeparator();
-    menu->addItem(L(QStringLiteral("menu.settings")), weakly(&StatusBarController::menuSettings),
-                  QStringLiteral(","));
-    menu->addItem(L(QStringLiteral("menu.about")), weakly(&StatusBarController::menuAbout));
-    menu->addSeparator();
-    menu->addItem(L(QStringLiteral("menu.quit")), weakly(&StatusBarController::menuQuit),
-                  QStringLiteral("q"));
+    addApplicationEntries(*menu);
     popUpMenu(std::move(menu));
 }
 

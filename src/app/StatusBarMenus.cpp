@@ -60,14 +60,16 @@ void StatusBarController::showMenu() {
     auto design = menu->addItem(QStringLiteral("Design"), nullptr);
     design->submenu = std::move(styles);
     menu->addSeparator();
-
-    menu->addItem(L(QStringLiteral("menu.settings")), weakly(&StatusBarController::menuSettings),
-                  QStringLiteral(","));
-    menu->addItem(L(QStringLiteral("menu.about")), weakly(&StatusBarController::menuAbout));
-    menu->addSeparator();
-    menu->addItem(L(QStringLiteral("menu.quit")), weakly(&StatusBarController::menuQuit),
-                  QStringLiteral("q"));
+    addApplicationEntries(*menu);
     popUpMenu(std::move(menu));
+}
+
+void StatusBarController::addApplicationEntries(platform::Menu& menu) {
+    menu.addItem(L(QStringLiteral("menu.settings")), weakly(&StatusBarController::menuSettings),
+                 QStringLiteral(","));
+    menu.addItem(L(QStringLiteral("menu.about")), weakly(&StatusBarController::menuAbout));
+    menu.addSeparator();
+    menu.addItem(L(QStringLiteral("menu.quit")), weakly(&StatusBarController::menuQuit), QStringLiteral("q"));
 }
 
 void StatusBarController::popUpMenu(std::shared_ptr<platform::Menu> menu) {

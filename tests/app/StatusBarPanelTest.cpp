@@ -25,6 +25,14 @@ protected:
         return item ? QRectF(item->x, 0, item->width, 24) : QRectF();
     }
     double hiddenSeparatorLength() const { return app.own(QStringLiteral("Brisel.HiddenSeparator"))->width; }
+    // Closes an open panel from the chevron and lets the reopen guard pass, for the next case.
+    void closeForTheNextCase() {
+        if (AppDesk::panelShown()) {
+            app.wait(0.5);
+            app.click(app.chevron());
+        }
+        app.wait(1);
+    }
 
     AppDesk app{kSeparatorDesktop};
 };
@@ -54,11 +62,7 @@ TEST_F(StatusBarPanel, AClickRightAfterTheCloseDoesNotReopenIt) {
         app.wait(c.after);
         app.click(app.chevron());
         EXPECT_EQ(AppDesk::panelShown(), c.opens) << c.after << " s after the close";
-        if (AppDesk::panelShown()) {
-            app.wait(0.5);
-            app.click(app.chevron());
-        }
-        app.wait(1);
+        closeForTheNextCase();
     }
 }
 
@@ -86,11 +90,7 @@ TEST_F(StatusBarPanel, AStyleChosenWhileThePanelIsOpenRebuildsItAtOnce) {
         EXPECT_EQ(AppDesk::panelShown(), open) << "reopened without the guard, or left closed";
         EXPECT_EQ(toString(Preferences::shared().tileStyle()),
                   open ? QStringLiteral("capsules") : QStringLiteral("strip"));
-        if (open) {
-            app.wait(0.5);
-            app.click(app.chevron());
-        }
-        app.wait(1);
+        closeForTheNextCase();
     }
 }
 
@@ -112,11 +112,7 @@ TEST_F(StatusBarPanel, HoveringNearTheChevronOpensThePanel) {
         app.move(QPointF(300, 200));
         app.move(c.at);
         EXPECT_EQ(AppDesk::panelShown(), c.opens) << c.where;
-        if (AppDesk::panelShown()) {
-            app.wait(0.5);
-            app.click(app.chevron());
-        }
-        app.wait(1);
+        closeForTheNextCase();
     }
 }
 
@@ -146,9 +142,7 @@ TEST_F(StatusBarPanel, AfterTheCloseHoverWaitsUntilThePointerLeftTheChevron) {
         app.move(QPointF(300, 200));
         app.move(on);
         EXPECT_TRUE(AppDesk::panelShown()) << road.name << ": a new approach opens it";
-        app.wait(0.5);
-        app.click(on);
-        app.wait(1);
+        closeForTheNextCase();
     }
 }
 

@@ -47,6 +47,11 @@ public:
         EXPECT_TRUE(item) << "no chevron";
         return item ? QPointF(item->x + item->width / 2, 12) : QPointF();
     }
+    // The description of the symbol the chevron shows ("chevron.left", "chevron.right").
+    QString chevronImage() {
+        const auto item = own(QStringLiteral("Brisel.Main"));
+        return item ? model().ownItemLook(item->window).image.text(QStringLiteral("description")) : QString();
+    }
     void click(QPointF at, platform::MouseButton button = platform::MouseButton::Left,
                std::uint64_t flags = 0) {
         model().userClick(at, button, flags);

@@ -77,10 +77,9 @@ void AppDelegate::startUp(bool openSettings) {
     platform::mainQueue::asyncAfter(kFirstSamplesFor, [] { SystemStats::shared().stop(); });
     if (!PermissionManager::hasScreenRecording()) PermissionManager::requestScreenRecording();
     if (Preferences::shared().launchAtLogin() && !LaunchAtLogin::isEnabled()) LaunchAtLogin::setEnabled(true);
-    // With "--settings" the settings window opens on its General tab here once it exists (the settings
-    // window's issue).
+    // With "--settings" the settings window opens on its General tab here once it exists.
     (void)openSettings;
 }
 
-// The settings window opens on its General tab here once it exists (the settings window's issue).
+// The settings window opens on its General tab here once it exists.
 bool AppDelegate::applicationShouldHandleReopen(bool) { return true; }

@@ -115,10 +115,10 @@ void StatusBarController::menuPickStyle(platform::MenuItem& sender) {
     }
 }
 
-// The settings window opens on its General tab here once it exists (the settings window's issue).
+// The settings window opens on its General tab here once it exists.
 void StatusBarController::menuSettings() {}
 
-// The settings window opens on its About tab here once it exists (the settings window's issue).
+// The settings window opens on its About tab here once it exists.
 void StatusBarController::menuAbout() {}
 
 void StatusBarController::menuQuit() { platform::Application::shared().terminate(); }
@@ -183,14 +183,14 @@ void StatusBarController::enterArrangeMode() {
     stopRehideTimer();
     applyLayout();
     mainItem->setLength(StatusBarLayout::lengths({.arranging = true}).chevron);
-    // The arrange overlay shows here once it exists (the settings window's issue): its done button ends
-    // arrange mode through `exitArrangeMode()`, holding the controller weakly.
+    // The arrange overlay shows here, under the chevron, once it exists: its done button ends arrange
+    // mode through `exitArrangeMode()`, holding the controller weakly.
 }
 
 void StatusBarController::exitArrangeMode() {
     if (!arranging) return;
     arranging = false;
-    // The arrange overlay hides here once it exists (the settings window's issue).
+    // The arrange overlay hides here once it exists.
     mainItem->setLength(normalLength);
     expanded = false;
     revealingAlways = false;

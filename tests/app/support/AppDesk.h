@@ -35,7 +35,7 @@ public:
     void makeController() { controller = StatusBarController::make(*engine); }
 
     platform::desktop::DesktopModel& model() { return desk.model(); }
-    std::optional<platform::desktop::BarItem> own(const QString& autosaveName) const {
+    std::optional<platform::desktop::StatusItemRecord> own(const QString& autosaveName) const {
         for (const auto& item : desk.desktop->model().barItems()) {
             if (item.own && item.name == autosaveName) return item;
         }

@@ -47,8 +47,8 @@ protected:
         QApplication::sendEvent(window.get(), &event);
     }
 
-    BarItem item(const QString& owner) const {
-        for (const BarItem& i : model->barItems()) {
+    StatusItemRecord item(const QString& owner) const {
+        for (const StatusItemRecord& i : model->barItems()) {
             if (i.owner == owner) return i;
         }
         ADD_FAILURE() << "no item of " << owner.toStdString();
@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(ScriptDriverDesktopWindow, ForeignMenusAreDrawnInTheWindowAndChooseInTheModel) {
-    const BarItem note = item(QStringLiteral("Notefox"));
+    const StatusItemRecord note = item(QStringLiteral("Notefox"));
     click(QPointF(note.x + note.width / 2, 12));
     const auto menu = model->openMenu();
     ASSERT_TRUE(menu);
@@ -96,7 +96,7 @@ TEST_F(ScriptDriverDesktopWindow, ForeignMenusAreDrawnInTheWindowAndChooseInTheM
 }
 
 TEST_F(ScriptDriverDesktopWindow, AMenuDismissedWithoutAChoiceClosesInTheModel) {
-    const BarItem note = item(QStringLiteral("Notefox"));
+    const StatusItemRecord note = item(QStringLiteral("Notefox"));
     const QPointF at(note.x + note.width / 2, 12);
     for (const bool byKey : {true, false}) {
         click(at);
@@ -144,8 +144,8 @@ TEST_F(ScriptDriverDesktopWindow, AnOwnSubmenuOpensBesideItsRowAndChoosesThere) 
 }
 
 TEST_F(ScriptDriverDesktopWindow, AnAltDragIsACommandDrag) {
-    const BarItem alpha = item(QStringLiteral("Alpha"));
-    const BarItem note = item(QStringLiteral("Notefox"));
+    const StatusItemRecord alpha = item(QStringLiteral("Alpha"));
+    const StatusItemRecord note = item(QStringLiteral("Notefox"));
     ASSERT_LT(alpha.x, note.x);
     // Alpha, left of Notefox, to Notefox's left edge + its width: right of Notefox.
     const QPointF from(alpha.x + alpha.width / 2, 12);
@@ -157,7 +157,7 @@ TEST_F(ScriptDriverDesktopWindow, AnAltDragIsACommandDrag) {
     EXPECT_GT(item(QStringLiteral("Alpha")).x, item(QStringLiteral("Notefox")).x);
     EXPECT_FALSE(model->openMenu());
     // Without Alt the same drag moves nothing.
-    const BarItem moved = item(QStringLiteral("Alpha"));
+    const StatusItemRecord moved = item(QStringLiteral("Alpha"));
     const QPointF back(moved.x + moved.width / 2, 12);
     mouse(QEvent::MouseButtonPress, back);
     mouse(QEvent::MouseMove, QPointF(back.x() - 40, 12));

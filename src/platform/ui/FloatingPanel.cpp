@@ -123,10 +123,9 @@ void FloatingPanel::setDescription(std::function<QJsonObject()> describer) {
 QJsonObject FloatingPanel::scriptDescription() const {
     QJsonObject out;
     out[QStringLiteral("visible")] = isVisible();
-    if (isVisible()) {
-        const QRectF f = registration->globalFrame();
-        out[QStringLiteral("frame")] = QJsonArray{f.x(), f.y(), f.width(), f.height()};
-    }
+    if (!isVisible()) return out;
+    const QRectF f = registration->globalFrame();
+    out[QStringLiteral("frame")] = QJsonArray{f.x(), f.y(), f.width(), f.height()};
     if (describe) {
         const QJsonObject more = describe();
         for (auto it = more.begin(); it != more.end(); ++it) out[it.key()] = it.value();

@@ -55,7 +55,7 @@ public:
     quint32 windowNumber() const { return registration->number(); }
 
     // What a desktop script's dump of this window shows besides "visible" and "frame" (global
-    // coordinates), asked for at each dump.
+    // coordinates), asked for at each dump while the window is visible.
     void setDescription(std::function<QJsonObject()> describe);
     Q_INVOKABLE QJsonObject scriptDescription() const;
 

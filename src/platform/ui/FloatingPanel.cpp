@@ -11,7 +11,7 @@ FloatingPanel::FloatingPanel(const QString& name, OwnWindowKind kind, int level)
     : QWidget(nullptr,
               Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
       fadeAnimation(this, "alphaValue"),
-      frameAnimation(this, "frame") {
+      frameAnimation(this, "animatedFrame") {
     setObjectName(name);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -36,7 +36,8 @@ void FloatingPanel::setContentView(QWidget* view) {
     content = view;
     if (!view) return;
     view->setParent(this);
-    view->setGeometry(rect());
+    view->setGeometry(
+        QRect(QPoint(0, 0), geometry::globalToToolkit(geometry::screenToGlobal(screenFrame)).size()));
     view->show();
 }
 
@@ -49,16 +50,22 @@ QRectF FloatingPanel::frame() const {
 }
 
 void FloatingPanel::setFrame(const QRectF& frame) {
-    setGeometry(geometry::globalToToolkit(geometry::screenToGlobal(frame)));
-    // A hidden window hears of its new size only when it is shown; the content follows at once.
-    if (content) content->setGeometry(rect());
+    frameAnimation.stop();
+    applyFrame(frame);
+}
+
+void FloatingPanel::applyFrame(const QRectF& frame) {
+    screenFrame = frame;
+    const QRectF global = geometry::screenToGlobal(frame);
+    setGeometry(geometry::globalToToolkit(global));
+    registration->setGlobalFrame(global);
+    // The content follows at once, also while the window is hidden or its geometry is still on its way.
+    if (content) content->setGeometry(QRect(QPoint(0, 0), geometry::globalToToolkit(global).size()));
 }
 
 void FloatingPanel::setFrameOrigin(const QPointF& origin) {
-    QRectF f = frame();
-    f.moveTopLeft(origin);  // in screen coordinates the origin is the bottom left corner
-    f = QRectF(origin.x(), origin.y(), f.width(), f.height());
-    setFrame(f);
+    // In screen coordinates the origin is the bottom left corner.
+    setFrame(QRectF(origin, frame().size()));
 }
 
 void FloatingPanel::setContentSize(const QSizeF& size) {
@@ -116,10 +123,9 @@ void FloatingPanel::setDescription(std::function<QJsonObject()> describer) {
 QJsonObject FloatingPanel::scriptDescription() const {
     QJsonObject out;
     out[QStringLiteral("visible")] = isVisible();
-    if (isVisible()) {
-        const QRectF f = registration->globalFrame();
-        out[QStringLiteral("frame")] = QJsonArray{f.x(), f.y(), f.width(), f.height()};
-    }
+    if (!isVisible()) return out;
+    const QRectF f = registration->globalFrame();
+    out[QStringLiteral("frame")] = QJsonArray{f.x(), f.y(), f.width(), f.height()};
     if (describe) {
         const QJsonObject more = describe();
         for (auto it = more.begin(); it != more.end(); ++it) out[it.key()] = it.value();

@@ -22,7 +22,7 @@ namespace platform::ui {
 class FloatingPanel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double alphaValue READ alphaValue WRITE setAlphaValue)
-    Q_PROPERTY(QRectF frame READ frame WRITE setFrame)
+    Q_PROPERTY(QRectF animatedFrame READ frame WRITE applyFrame)
 public:
     // `name` is the window's object name and its name in the desktop's window list.
     FloatingPanel(const QString& name, OwnWindowKind kind, int level);
@@ -33,6 +33,7 @@ public:
     QWidget* contentView() const { return content; }
 
     QRectF frame() const;
+    // Places the window at once; a frame animation still running stops.
     void setFrame(const QRectF& frame);
     void setFrameOrigin(const QPointF& origin);
     void setContentSize(const QSizeF& size);
@@ -54,7 +55,7 @@ public:
     quint32 windowNumber() const { return registration->number(); }
 
     // What a desktop script's dump of this window shows besides "visible" and "frame" (global
-    // coordinates), asked for at each dump.
+    // coordinates), asked for at each dump while the window is visible.
     void setDescription(std::function<QJsonObject()> describe);
     Q_INVOKABLE QJsonObject scriptDescription() const;
 
@@ -66,10 +67,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyFrame(const QRectF& frame);
     QPointer<QWidget> content;
     WindowRegistration* registration;
     std::function<QJsonObject()> describe;
     double alpha = 1.0;
+    // The frame as last set: a toolkit window may take its new geometry only later.
+    QRectF screenFrame;
     QPropertyAnimation fadeAnimation;
     QPropertyAnimation frameAnimation;
 };

@@ -88,8 +88,14 @@ QFont uiFont(double points, FontWeight weight, FontDesign design) {
 }
 
 QFont UiFont::font() const {
+    // Making a font and resolving its family is the costly part of drawing a line; views draw the same
+    // few fonts over and over.
+    static QHash<MetricsKey, QFont> cache;
+    auto it = cache.constFind(MetricsKey{*this});
+    if (it != cache.constEnd()) return *it;
     QFont qt = uiFont(size, weight, design);
     if (tracking != 0) qt.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    cache.insert(MetricsKey{*this}, qt);
     return qt;
 }
 

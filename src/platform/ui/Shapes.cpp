@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace platform::ui {
 
@@ -69,6 +70,25 @@ void fillContinuousRoundedRect(QPainter& painter, const QRectF& rect, double rad
 }
 
 QImage templateImage(const QImage& image, const QColor& color) {
+    // Views tint the same few pictures at every redraw: the last ones made are kept.
+    struct Entry {
+        qint64 image;
+        QRgb color;
+        QImage tinted;
+    };
+    static std::vector<Entry> recent;
+    const qint64 key = image.cacheKey();
+    const QRgb rgba = color.rgba();
+    for (const Entry& entry : recent) {
+        if (entry.image == key && entry.color == rgba) return entry.tinted;
+    }
+    QImage tinted = tint(image, color);
+    if (recent.size() >= 64) recent.erase(recent.begin());
+    recent.push_back({key, rgba, tinted});
+    return tinted;
+}
+
+QImage tint(const QImage& image, const QColor& color) {
     QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&out);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

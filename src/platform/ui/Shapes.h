@@ -19,8 +19,10 @@ QPainterPath continuousRoundedRect(const QRectF& rect, double radius);
 QPainterPath capsule(const QRectF& rect);
 void fillContinuousRoundedRect(QPainter& painter, const QRectF& rect, double radius, const QBrush& brush);
 
-// The image's shape (its alpha) filled with one colour.
+// The image's shape (its alpha) filled with one colour. Main thread (the recent ones are kept).
 QImage templateImage(const QImage& image, const QColor& color);
+// The same, made anew; any thread.
+QImage tint(const QImage& image, const QColor& color);
 
 // The largest rectangle of `content`'s aspect ratio inside `box`, centred in it.
 QRectF aspectFit(const QSizeF& content, const QRectF& box);

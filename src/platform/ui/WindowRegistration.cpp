@@ -92,10 +92,17 @@ void WindowRegistration::setLevel(int level) {
     sync();
 }
 
+void WindowRegistration::setGlobalFrame(const QRectF& frame) {
+    ownFrame = true;
+    if (info.frame == frame) return;
+    info.frame = frame;
+    sync();
+}
+
 void WindowRegistration::sync() {
     if (!window) return;
     info.name = window->objectName();
-    info.frame = geometry::toolkitToGlobal(window->frameGeometry());
+    if (!ownFrame) info.frame = geometry::toolkitToGlobal(window->frameGeometry());
     const bool wasVisible = info.visible;
     info.visible = window->isVisible();
     if (windowNumber != 0) {

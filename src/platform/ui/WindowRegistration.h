@@ -43,6 +43,9 @@ public:
 
     // The window's frame in global coordinates, as registered.
     QRectF globalFrame() const { return info.frame; }
+    // A window that keeps its own frame (its toolkit geometry may follow later) gives it here; from then
+    // on this frame is registered instead of the widget's geometry.
+    void setGlobalFrame(const QRectF& frame);
 
 Q_SIGNALS:
     void becameKey();
@@ -58,6 +61,7 @@ private:
     OwnWindowInfo info;
     quint32 windowNumber = 0;
     bool localKey = false;  // without a desktop
+    bool ownFrame = false;
 };
 
 }  // namespace platform::ui

@@ -176,7 +176,7 @@ TEST(FloatingPanel, ScriptsDumpItsOwnDescription) {
         return QByteArray(got ? got : "").trimmed();
     };
     EXPECT_FALSE(driver.execute(commands->front()));
-    EXPECT_EQ(read(), QByteArray(R"({"style":"grid","visible":false})"));
+    EXPECT_EQ(read(), QByteArray(R"({"visible":false})"));
     panel.setFrame(QRectF(692, 600, 308, 200));
     panel.makeKeyAndOrderFront();
     EXPECT_FALSE(driver.execute(commands->front()));

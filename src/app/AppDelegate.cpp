@@ -11,6 +11,7 @@
 #include "platform/api/Process.h"
 #include "platform/api/Time.h"
 #include "platform/api/Workspace.h"
+#include "settings/SettingsWindowController.h"
 #include "stats/SystemStats.h"
 #include "stats/WeatherService.h"
 
@@ -77,9 +78,10 @@ void AppDelegate::startUp(bool openSettings) {
     platform::mainQueue::asyncAfter(kFirstSamplesFor, [] { SystemStats::shared().stop(); });
     if (!PermissionManager::hasScreenRecording()) PermissionManager::requestScreenRecording();
     if (Preferences::shared().launchAtLogin() && !LaunchAtLogin::isEnabled()) LaunchAtLogin::setEnabled(true);
-    // With "--settings" the settings window opens on its General tab here once it exists.
-    (void)openSettings;
+    if (openSettings) SettingsWindowController::shared().show(SettingsTab::general);
 }
 
-// The settings window opens on its General tab here once it exists.
-bool AppDelegate::applicationShouldHandleReopen(bool) { return true; }
+bool AppDelegate::applicationShouldHandleReopen(bool) {
+    SettingsWindowController::shared().show(SettingsTab::general);
+    return true;
+}

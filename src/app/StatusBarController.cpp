@@ -7,6 +7,7 @@
 #include "panel/BriselBar.h"
 #include "platform/api/Application.h"
 #include "platform/api/NotificationCenter.h"
+#include "settings/StatusBarLink.h"
 
 namespace {
 
@@ -38,6 +39,15 @@ StatusBarController::StatusBarController(ConstructionKey, MenuBarHideEngine& eng
 
 void StatusBarController::construct() {
     sharedController() = weak_from_this();
+    // The settings window's requests reach the controller through the link while it exists.
+    std::weak_ptr<StatusBarController> weak = weak_from_this();
+    StatusBarLink::shared().connect(StatusBarLink::Handlers{
+        weakly(&StatusBarController::refreshDetected), weakly(&StatusBarController::enterArrangeMode),
+        [weak](const QString& key, bool pinned) {
+            const auto self = weak.lock();
+            if (!self) return PinRequest::noController;
+            return self->setItemPinned(key, pinned) ? PinRequest::sent : PinRequest::refused;
+        }});
     buildItems();
     setupHover();
     platform::NotificationCenter::defaultCenter().addObserver(NotificationName::briselPrefsChanged,

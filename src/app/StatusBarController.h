@@ -55,7 +55,8 @@ public:
     // What the settings window asks of the controller.
     void refreshDetected();
     void enterArrangeMode();
-    void setItemPinned(const QString& key, bool pinned);
+    // Answers whether the request is taken: none is while a capture pass runs or arrange mode is on.
+    bool setItemPinned(const QString& key, bool pinned);
 
     // The chevron's length, and a separator's while its zone is shown or hidden.
     static constexpr double normalLength = 24;

@@ -8,6 +8,8 @@
 #include "app/base/Preferences.h"
 #include "panel/BriselBar.h"
 #include "platform/api/Application.h"
+#include "settings/ArrangeHUD.h"
+#include "settings/SettingsWindowController.h"
 
 namespace {
 
@@ -115,11 +117,9 @@ void StatusBarController::menuPickStyle(platform::MenuItem& sender) {
     }
 }
 
-// The settings window opens on its General tab here once it exists.
-void StatusBarController::menuSettings() {}
+void StatusBarController::menuSettings() { SettingsWindowController::shared().show(SettingsTab::general); }
 
-// The settings window opens on its About tab here once it exists.
-void StatusBarController::menuAbout() {}
+void StatusBarController::menuAbout() { SettingsWindowController::shared().show(SettingsTab::about); }
 
 void StatusBarController::menuQuit() { platform::Application::shared().terminate(); }
 
@@ -183,14 +183,15 @@ void StatusBarController::enterArrangeMode() {
     stopRehideTimer();
     applyLayout();
     mainItem->setLength(StatusBarLayout::lengths({.arranging = true}).chevron);
-    // The arrange overlay shows here, under the chevron, once it exists: its done button ends arrange
-    // mode through `exitArrangeMode()`, holding the controller weakly.
+    ArrangeHUD& overlay = ArrangeHUD::shared();
+    overlay.onDone = weakly(&StatusBarController::exitArrangeMode);
+    overlay.show(toggleScreenRect());
 }
 
 void StatusBarController::exitArrangeMode() {
     if (!arranging) return;
     arranging = false;
-    // The arrange overlay hides here once it exists.
+    ArrangeHUD::shared().hide();
     mainItem->setLength(normalLength);
     expanded = false;
     revealingAlways = false;

@@ -6,7 +6,10 @@
 
 // Next step: reveal every zone with shrunk separators, find the item's window by its key, drag it to the
 // chevron (pinned) or the separator (unpinned), collapse and run a full capture pass.
-void StatusBarController::setItemPinned(const QString&, bool) {}
+bool StatusBarController::setItemPinned(const QString&, bool) {
+    // The settings window stores the old placement again when the request is refused.
+    return !buildingCache && !arranging;
+}
 
 // Next step: drag the unpinned "Item-0" windows that stand between the separator and the chevron back
 // into the hidden zone.

@@ -1,5 +1,6 @@
 #include "settings/SettingsWindow.h"
 
+#include "platform/api/Application.h"
 #include "platform/ui/WindowRegistration.h"
 
 #include <QJsonArray>
@@ -13,7 +14,12 @@ void SettingsWindow::setDescription(std::function<QJsonObject()> describer) {
 }
 
 QJsonObject SettingsWindow::scriptDescription() const {
-    QJsonObject out{{QStringLiteral("visible"), isVisible()}};
+    // The program is a regular application only while the window is open.
+    const bool regular =
+        platform::Application::shared().activationPolicy() == platform::ActivationPolicy::Regular;
+    QJsonObject out{{QStringLiteral("visible"), isVisible()},
+                    {QStringLiteral("activationPolicy"),
+                     regular ? QStringLiteral("regular") : QStringLiteral("accessory")}};
     if (!isVisible()) return out;
     const QRectF frame = platform::ui::geometry::toolkitToGlobal(geometry());
     out[QStringLiteral("title")] = windowTitle();

@@ -1,7 +1,8 @@
 #pragma once
 // The settings window: the program's one titled window ("Brisel"), a fixed size, kept when closed.
-// A desktop script's `dump settings` asks it for its description: whether it shows, its frame and
-// key status, and what its content says (the visible tab and each row's text and control state).
+// A desktop script's `dump settings` asks it for its description: whether it shows, the program's
+// activation policy, its frame and key status, and what its content says (the visible tab and each
+// row's text and control state).
 
 #include "platform/ui/TitledWindow.h"
 

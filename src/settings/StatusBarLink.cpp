@@ -21,5 +21,5 @@ void StatusBarLink::enterArrangeMode() {
 
 PinRequest StatusBarLink::setItemPinned(const QString& key, bool pinned) {
     if (!handlers.setItemPinned) return PinRequest::noController;
-    return handlers.setItemPinned(key, pinned) ? PinRequest::sent : PinRequest::refused;
+    return handlers.setItemPinned(key, pinned);
 }

@@ -19,8 +19,8 @@ public:
     struct Handlers {
         std::function<void()> refreshDetected;
         std::function<void()> enterArrangeMode;
-        // Answers whether the controller took the request.
-        std::function<bool(const QString& key, bool pinned)> setItemPinned;
+        // Answers whether the controller took the request (or is gone).
+        std::function<PinRequest(const QString& key, bool pinned)> setItemPinned;
     };
 
     static StatusBarLink& shared();

@@ -5,6 +5,8 @@
 #include "support/AppDesk.h"
 
 #include "app/AppDelegate.h"
+#include "settings/SettingsWindow.h"
+#include "settings/SettingsWindowController.h"
 #include "app/HideEngineDiagnostic.h"
 #include "app/base/LaunchAtLogin.h"
 #include "platform/api/Application.h"
@@ -177,6 +179,8 @@ TEST_F(AppDelegateLaunch, StartUpMakesTheItemsAndTakesTheFirstSamples) {
     EXPECT_FALSE(SystemStats::shared().isSampling());
     EXPECT_TRUE(app.model().log(QStringLiteral("locationRequest")).empty());
     EXPECT_TRUE(normal.applicationShouldHandleReopen(false));
+    EXPECT_TRUE(SettingsWindowController::shared().window()->isVisible()) << "a reopen opens the settings";
+    EXPECT_EQ(SettingsWindowController::shared().currentTab(), SettingsTab::general);
 }
 
 }  // namespace

@@ -286,4 +286,24 @@ INSTANTIATE_TEST_SUITE_P(Figures, SystemStatsFixedFiguresTest,
                                            FixedCase{"Idle", {0, 99.5, 100, 0.0, 12.5, 0.001}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every figure a scenario can fix, in steps of 0.05, comes back exactly: a figure such as 14.5 that came
+// back a hair low would round down on the tiles.
+TEST(SystemStatsFixedFiguresSweep, EveryFigureFromZeroToAHundredComesBackExactly) {
+    auto& time = platform::VirtualTime::install();
+    for (int step = 0; step <= 2000; ++step) {
+        const double figure = step / 20.0;
+        SCOPED_TRACE(figure);
+        platform::useFixedHostFigures({figure, figure, figure, figure, 0, 0});
+        SystemStats stats;
+        stats.refresh();
+        time.runFor(1.0);
+        stats.refresh();
+        ASSERT_EQ(stats.cpu(), figure);
+        ASSERT_EQ(stats.ram(), figure);
+        ASSERT_EQ(stats.disk(), figure);
+        ASSERT_EQ(stats.battery(), figure);
+    }
+    platform::useHostStatisticsRoot("/");
+}
+
 }  // namespace

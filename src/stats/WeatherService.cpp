@@ -65,19 +65,25 @@ void WeatherService::refreshIfStale() {
             manager->requestWhenInUseAuthorization();
             break;
         case LocationAuthorization::AuthorizedAlways:
+        case LocationAuthorization::AuthorizedWhenInUse:
             manager->requestLocation();
             break;
         case LocationAuthorization::Restricted:
         case LocationAuthorization::Denied:
-        case LocationAuthorization::AuthorizedWhenInUse:
             break;
     }
+}
+
+bool WeatherService::isAuthorized(LocationAuthorization status) {
+    // Access is asked for while in use; a user who grants exactly that gets the weather too.
+    return status == LocationAuthorization::AuthorizedAlways ||
+           status == LocationAuthorization::AuthorizedWhenInUse;
 }
 
 void WeatherService::locationManagerDidChangeAuthorization(LocationAuthorization status) {
     // The platform reports the status as soon as the manager is made, also when the service was made
     // only because the panel's view holds it: the position must not leave the machine with weather off.
-    if (status == LocationAuthorization::AuthorizedAlways && weatherWanted()) manager->requestLocation();
+    if (isAuthorized(status) && weatherWanted()) manager->requestLocation();
 }
 
 void WeatherService::locationManagerDidUpdateLocation(const platform::Coordinate& location) {

@@ -62,6 +62,7 @@ private:
         QDateTime wall;
     };
 
+    static bool isAuthorized(platform::LocationAuthorization status);
     bool isStale() const;
     bool weatherWanted() const;
     void locationManagerDidChangeAuthorization(platform::LocationAuthorization status);

@@ -393,7 +393,7 @@ struct AuthorizationCase {
     int locationRequests;
 };
 
-TEST_F(WeatherServiceTest, OnlyAuthorizedAlwaysLeadsToALocation) {
+TEST_F(WeatherServiceTest, EitherAuthorizedStateLeadsToALocation) {
     location.reportsOnCreation = true;
     // Failed locations keep the data stale from one call to the next.
     location.locationFails = true;
@@ -402,14 +402,14 @@ TEST_F(WeatherServiceTest, OnlyAuthorizedAlwaysLeadsToALocation) {
         {LocationAuthorization::Restricted, 0, 0},
         {LocationAuthorization::Denied, 0, 0},
         {LocationAuthorization::AuthorizedAlways, 0, 1},
-        {LocationAuthorization::AuthorizedWhenInUse, 0, 0},
+        {LocationAuthorization::AuthorizedWhenInUse, 0, 1},
     };
     for (const auto& c : cases) {
         location.status = c.status;
         location.locationRequests = 0;
         location.authorizationRequests = 0;
         makeService();
-        // The status report of a new manager asks for a location at authorized always only.
+        // The status report of a new manager asks for a location once access is granted.
         EXPECT_EQ(location.locationRequests, c.locationRequests) << int(c.status);
         location.locationRequests = 0;
         service->refreshIfStale();
@@ -420,26 +420,30 @@ TEST_F(WeatherServiceTest, OnlyAuthorizedAlwaysLeadsToALocation) {
 }
 
 TEST_F(WeatherServiceTest, GrantingAccessAtThePromptBringsTheWeatherWithoutASecondCall) {
-    location.status = LocationAuthorization::NotDetermined;
-    location.promptAnswer = LocationAuthorization::AuthorizedAlways;
     answerWith(kBaseline);
-    makeService();
-    refreshAndSettle();
-    EXPECT_EQ(location.authorizationRequests, 1);
-    EXPECT_EQ(service->temp(), 20.5);
-    EXPECT_EQ(service->city(), QString("Berlin"));
-}
-
-TEST_F(WeatherServiceTest, RefusingAccessOrGrantingItWhileInUseOnlyBringsNothing) {
-    answerWith(kBaseline);
-    for (auto answer : {LocationAuthorization::Denied, LocationAuthorization::AuthorizedWhenInUse}) {
+    // Access is asked for while in use; granting exactly that, or more, brings the weather.
+    for (auto answer :
+         {LocationAuthorization::AuthorizedWhenInUse, LocationAuthorization::AuthorizedAlways}) {
+        SCOPED_TRACE(int(answer));
         location.status = LocationAuthorization::NotDetermined;
         location.promptAnswer = answer;
+        location.authorizationRequests = 0;
         makeService();
         refreshAndSettle();
-        EXPECT_EQ(location.locationRequests, 0);
-        EXPECT_EQ(service->temp(), std::nullopt);
+        EXPECT_EQ(location.authorizationRequests, 1);
+        EXPECT_EQ(service->temp(), 20.5);
+        EXPECT_EQ(service->city(), QString("Berlin"));
     }
+}
+
+TEST_F(WeatherServiceTest, RefusingAccessBringsNothing) {
+    answerWith(kBaseline);
+    location.status = LocationAuthorization::NotDetermined;
+    location.promptAnswer = LocationAuthorization::Denied;
+    makeService();
+    refreshAndSettle();
+    EXPECT_EQ(location.locationRequests, 0);
+    EXPECT_EQ(service->temp(), std::nullopt);
     EXPECT_TRUE(server.targets().isEmpty());
 }
 
@@ -469,14 +473,17 @@ TEST_F(WeatherServiceTest, WithWeatherOffNoLocationIsAskedForOrSent) {
     Preferences::shared().setShowWeather(true);
 }
 
-TEST_F(WeatherServiceTest, AGrantOfAuthorizedAlwaysAsksForALocationEvenWhenFresh) {
+TEST_F(WeatherServiceTest, AGrantOfAccessAsksForALocationEvenWhenFresh) {
     answerWith(kBaseline);
     makeService();
     refreshAndSettle();
-    const int before = location.locationRequests;
-    location.grant(LocationAuthorization::AuthorizedAlways);
-    time.runFor(1.0);
-    EXPECT_EQ(location.locationRequests, before + 1);
+    for (auto status :
+         {LocationAuthorization::AuthorizedAlways, LocationAuthorization::AuthorizedWhenInUse}) {
+        const int before = location.locationRequests;
+        location.grant(status);
+        time.runFor(1.0);
+        EXPECT_EQ(location.locationRequests, before + 1) << int(status);
+    }
 }
 
 // ---- The place name

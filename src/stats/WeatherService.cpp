@@ -3,6 +3,7 @@
 #include "app/base/Preferences.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Http.h"
+#include "platform/api/SystemLog.h"
 #include "platform/api/Time.h"
 #include "stats/WeatherForecast.h"
 
@@ -114,7 +115,15 @@ void WeatherService::fetch(const platform::Coordinate& coordinate) {
     auto base = platform::Defaults::standard().stringForKey(baseUrlKey);
     if (!base) return;
     auto url = weatherForecast::requestUrl(*base, coordinate);
-    if (!url) return;
+    if (!url) {
+        // Said once for each address, not at every opening of the panel.
+        if (unusableBase != *base) {
+            unusableBase = *base;
+            platform::systemLog(
+                QStringLiteral("Brisel: the forecast address \"%1\" cannot be used").arg(*base));
+        }
+        return;
+    }
     const quint64 number = ++fetchesStarted;
     QPointer<WeatherService> weak(this);
     platform::http::get(

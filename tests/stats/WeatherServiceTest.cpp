@@ -7,6 +7,7 @@
 #include "platform/core/VirtualTime.h"
 #include "platform/services/HttpClient.h"
 #include "support/FakeLocation.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 
 #include <QLocale>
@@ -136,13 +137,44 @@ TEST_F(WeatherServiceTest, TheBaseAddressIsASettingWithThePublicServiceAsItsDefa
     EXPECT_EQ(service->temp(), 20.5);
 }
 
-TEST_F(WeatherServiceTest, AnAddressThatCannotBeFormedMakesNoRequest) {
-    for (const char* base : {"", "no address", "ftp://127.0.0.1", "http://"}) {
+TEST_F(WeatherServiceTest, AnAddressThatCannotBeFormedMakesNoRequestAndIsLoggedOnce) {
+    for (const char* base : {"", "no address", "ftp://127.0.0.1", "http://", "https:/", "http:///v1"}) {
+        SCOPED_TRACE(base);
+        testing_support::LogCapture log;
         platform::Defaults::standard().set(WeatherService::baseUrlKey, QString(base));
         makeService();
         refreshAndSettle();
-        EXPECT_TRUE(server.targets().isEmpty()) << base;
-        EXPECT_TRUE(isStale()) << base;
+        EXPECT_TRUE(server.targets().isEmpty());
+        EXPECT_TRUE(isStale());
+        EXPECT_EQ(
+            log.lines(),
+            QStringList{QStringLiteral("Brisel: the forecast address \"%1\" cannot be used").arg(base)});
+    }
+}
+
+TEST_F(WeatherServiceTest, ThePathGoesBelowTheBasesPathAndTheQueryIsTheRequestsOwn) {
+    const QString query =
+        "?latitude=52.520&longitude=13.405&current=temperature_2m,weather_code"
+        "&daily=temperature_2m_max,temperature_2m_min&timezone=auto&forecast_days=1";
+    struct Case {
+        QString base;
+        QString target;
+    };
+    const std::vector<Case> cases = {
+        {server.baseUrl() + "/", "/v1/forecast" + query},
+        {server.baseUrl() + "//", "/v1/forecast" + query},
+        {server.baseUrl() + "?x=1#y", "/v1/forecast" + query},
+        {server.baseUrl() + "/weather/", "/weather/v1/forecast" + query},
+        {server.baseUrl() + "/a%20b", "/a%20b/v1/forecast" + query},
+    };
+    answerWith(kBaseline);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base.toStdString());
+        platform::Defaults::standard().set(WeatherService::baseUrlKey, c.base);
+        makeService();
+        refreshAndSettle();
+        ASSERT_FALSE(server.targets().isEmpty());
+        EXPECT_EQ(server.targets().last(), c.target);
     }
 }
 

@@ -2,6 +2,7 @@
 // script, or real time and the desktop's window for a person), applies the launch rules and runs the
 // main loop until the application terminates.
 
+#include "app/AppDelegate.h"
 #include "platform/api/Application.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Paths.h"
@@ -13,6 +14,7 @@
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
 #include "platform/services/ProcessLaunch.h"
+#include "platform/services/RuntimeFolder.h"
 #include "platform/services/ScriptedRun.h"
 #include "platform/services/SingleInstance.h"
 
@@ -34,6 +36,7 @@
 namespace {
 
 struct CommandLine {
+    bool help = false;
     bool version = false;
     std::optional<QString> desktop;  // a scenario file
     std::optional<QString> script;   // a script file, or "-" for standard input
@@ -52,6 +55,10 @@ CommandLine readCommandLine(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--version") {
             line.version = true;
+            continue;
+        }
+        if (argument == "--help") {
+            line.help = true;
             continue;
         }
         bool taken = false;
@@ -108,9 +115,35 @@ std::optional<QString> readScript(const QString& path, QString* error) {
     return QString::fromUtf8(file.readAll());
 }
 
-// The program's own start-up (the application delegate with its status items) is made here once it
-// exists; until then the platform runs with no delegate.
-std::shared_ptr<platform::ApplicationDelegate> makeApplicationDelegate() { return nullptr; }
+void printUsage() {
+    std::printf(
+        "Usage: brisel [--desktop FILE] [--script FILE|-] [--home DIR] [ARGUMENTS...]\n"
+        "       brisel --version | --help\n"
+        "\n"
+        "Runs Brisel on a simulated desktop: in the desktop's window for a person, or with a script in\n"
+        "virtual time.\n"
+        "\n"
+        "  --desktop FILE   the desktop's scenario (JSON); the built-in desktop without it\n"
+        "  --script FILE    runs the desktop script FILE (- reads standard input) without a display\n"
+        "  --home DIR       keeps the run's defaults, logs, reports and registry under DIR\n"
+        "  --version        prints the version\n"
+        "  --help           prints this text\n"
+        "\n"
+        "Every other argument reaches Brisel unchanged, for instance:\n"
+        "  --settings       opens the settings window at start\n"
+        "  --hidetest       runs only the diagnostic of the hide engine\n"
+        "  --desktop-only   runs the desktop without Brisel (for the desktop's own scripts)\n");
+}
+
+// The program's own start-up: the application delegate with its status items, as a background agent (no
+// task-bar entry). The desktop's own scripts run the simulated desktop without the program
+// ("--desktop-only").
+std::shared_ptr<platform::ApplicationDelegate> makeApplicationDelegate() {
+    if (QCoreApplication::arguments().contains(QStringLiteral("--desktop-only"))) return nullptr;
+    auto delegate = std::make_shared<AppDelegate>();
+    platform::Application::shared().setActivationPolicy(platform::ActivationPolicy::Accessory);
+    return delegate;
+}
 
 }  // namespace
 
@@ -119,6 +152,10 @@ int main(int argc, char** argv) {
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "brisel: %s\n", qPrintable(line.error));
         return 2;
+    }
+    if (line.help) {
+        printUsage();
+        return 0;
     }
     if (line.version) {
         std::printf("Brisel %s\n", BRISEL_VERSION);
@@ -160,6 +197,7 @@ int main(int argc, char** argv) {
         scenario = platform::desktop::defaultScenario();
     }
 
+    platform::services::exportRuntimeFolder();
     if (line.home) platform::paths::setHome(QDir(*line.home).absolutePath());
     platform::Defaults::setStandardPath(platform::paths::configHome() +
                                         QStringLiteral("/brisel/defaults.json"));

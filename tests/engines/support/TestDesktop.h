@@ -47,7 +47,7 @@ public:
     }
 
     platform::desktop::DesktopModel& model() { return desktop->model(); }
-    std::optional<platform::desktop::BarItem> item(const QString& owner) const {
+    std::optional<platform::desktop::StatusItemRecord> item(const QString& owner) const {
         for (const auto& item : desktop->model().barItems()) {
             if (item.owner == owner) return item;
         }

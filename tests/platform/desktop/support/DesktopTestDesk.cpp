@@ -37,7 +37,7 @@ void TestDesk::make(const QByteArray& json, DesktopOptions options) {
 
 TestDesk::~TestDesk() { desktop_.reset(); }
 
-std::optional<BarItem> TestDesk::item(const QString& owner, const QString& name) const {
+std::optional<StatusItemRecord> TestDesk::item(const QString& owner, const QString& name) const {
     for (const auto& item : desktop_->model().barItems()) {
         if (item.owner == owner && item.name == name) return item;
     }

@@ -26,7 +26,8 @@ public:
     DesktopModel& model() { return desktop_->model(); }
 
     // The bar item of an application by owner and window name (the first one).
-    std::optional<BarItem> item(const QString& owner, const QString& name = QStringLiteral("Item-0")) const;
+    std::optional<StatusItemRecord> item(const QString& owner,
+                                         const QString& name = QStringLiteral("Item-0")) const;
     // Posts a command-drag of `window` (owned by `pid`) released at `toX`, as the move engine does:
     // the mouse-down at the parking spot, 0.15 s, the mouse-up at (toX, y).
     void commandDrag(quint32 window, qint32 pid, double toX, double y = 12, bool wait = true);

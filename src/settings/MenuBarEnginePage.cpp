@@ -6,6 +6,7 @@
 #include "engines/ScannerModel.h"
 #include "platform/api/ServiceSlot.h"
 #include "platform/api/Workspace.h"
+#include "settings/KeyedRows.h"
 #include "settings/PushButton.h"
 #include "settings/SettingsCard.h"
 #include "settings/SettingsPalette.h"
@@ -19,8 +20,6 @@
 #include <QJsonObject>
 #include <QVBoxLayout>
 
-#include <unordered_map>
-
 using namespace platform::ui;
 
 namespace {
@@ -30,6 +29,8 @@ constexpr int kSpacerMinimum = 8;
 constexpr int kPlaceholderHeight = 120;
 constexpr int kSystemHeaderTopPadding = 4;
 constexpr double kSymbolSize = 13;
+// The bundle identifier an application's row stands for.
+constexpr const char* kBundleProperty = "bundleID";
 
 TextLabel* makeNote(QWidget* parent) {
     return new TextLabel(TextStyle::caption, Foreground::secondary, true, parent);
@@ -136,32 +137,23 @@ void MenuBarEnginePage::drawApps() {
     appsEmpty->setVisible(apps.empty());
     appsCard->setVisible(!apps.empty());
 
-    bool same = apps.size() == appRows.size();
-    for (size_t i = 0; same && i < apps.size(); ++i) same = appRows[i].bundleID == apps[i].bundleID;
-    if (!same) {
-        std::unordered_map<QString, SwitchRow*> byID;
-        for (const AppRow& row : appRows) byID.emplace(row.bundleID, row.row);
-        std::vector<AppRow> next;
-        for (const MenuBarApps::Entry& app : apps) {
-            auto found = byID.find(app.bundleID);
-            if (found != byID.end() && found->second) {
-                next.push_back({app.bundleID, found->second});
-                found->second = nullptr;
-                continue;
-            }
-            next.push_back(
-                {app.bundleID,
-                 new SwitchRow(SettingsRow::Title::oneLine, kSpacerMinimum, appSwitchName(app.bundleID),
-                               [&prefs, id = app.bundleID](bool on) { prefs.setBundleHidden(id, !on); })});
-        }
-        std::vector<QWidget*> widgets;
-        for (const AppRow& row : next) widgets.push_back(row.row);
-        appsCard->setRows(widgets);
-        appRows = std::move(next);
+    QStringList keys;
+    for (const MenuBarApps::Entry& app : apps) keys << app.bundleID;
+    const auto rearranged = rowsForKeys(
+        appRows, keys, [](const SwitchRow* row) { return row->property(kBundleProperty).toString(); },
+        [&prefs](const QString& bundleID) {
+            auto* row = new SwitchRow(SettingsRow::Title::oneLine, kSpacerMinimum, appSwitchName(bundleID),
+                                      [&prefs, bundleID](bool on) { prefs.setBundleHidden(bundleID, !on); });
+            row->setProperty(kBundleProperty, bundleID);
+            return row;
+        });
+    if (rearranged) {
+        appRows = *rearranged;
+        appsCard->setRows(std::vector<QWidget*>(appRows.begin(), appRows.end()));
     }
     const QHash<QString, QImage> icons = apps.empty() ? QHash<QString, QImage>() : runningIcons();
     for (size_t i = 0; i < apps.size(); ++i) {
-        SwitchRow* row = appRows[i].row;
+        SwitchRow* row = appRows[i];
         row->setTitle(apps[i].name);
         const QImage icon = icons.value(apps[i].bundleID);
         if (!icon.isNull()) {
@@ -189,11 +181,8 @@ QJsonArray MenuBarEnginePage::describeRows() const {
                                {QStringLiteral("text"), appsEmpty->text()}});
     } else {
         QJsonArray rows;
-        for (const AppRow& row : appRows) rows.append(row.row->describe());
-        out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("card")},
-                               {QStringLiteral("name"), appsCard->objectName()},
-                               {QStringLiteral("dividers"), appsCard->dividerCount()},
-                               {QStringLiteral("rows"), rows}});
+        for (const SwitchRow* row : appRows) rows.append(row->describe());
+        out.append(appsCard->describe(rows));
     }
     out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("note")},
                            {QStringLiteral("text"), appsNote->text()}});
@@ -202,10 +191,7 @@ QJsonArray MenuBarEnginePage::describeRows() const {
     QJsonArray system;
     for (const SwitchRow* row : systemRows) system.append(row->describe());
     system.append(spotlight->describe());
-    out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("card")},
-                           {QStringLiteral("name"), systemCard->objectName()},
-                           {QStringLiteral("dividers"), systemCard->dividerCount()},
-                           {QStringLiteral("rows"), system}});
+    out.append(systemCard->describe(system));
     out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("note")},
                            {QStringLiteral("text"), inputNote->text()}});
     return out;

@@ -27,10 +27,6 @@ public:
     static QString appSwitchName(const QString& bundleID);
 
 private:
-    struct AppRow {
-        QString bundleID;
-        SwitchRow* row;
-    };
     void drawApps();
 
     SettingsEnvironment environment;
@@ -39,7 +35,7 @@ private:
     PushButton* rescan;
     TextLabel* appsEmpty;
     SettingsCard* appsCard;
-    std::vector<AppRow> appRows;
+    std::vector<SwitchRow*> appRows;
     TextLabel* appsNote;
     TextLabel* systemHeader;
     SettingsCard* systemCard;

@@ -9,6 +9,7 @@
 #include "platform/ui/MarkdownLabel.h"
 #include "platform/ui/Symbols.h"
 #include "settings/DetectedItemRow.h"
+#include "settings/KeyedRows.h"
 #include "settings/LeadingAlignment.h"
 #include "settings/PlacementChoice.h"
 #include "settings/PushButton.h"
@@ -26,8 +27,6 @@
 #include <QJsonObject>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <unordered_map>
 
 using namespace platform::ui;
 
@@ -184,27 +183,18 @@ void MenuBarSeparatorPage::drawDetected() {
     emptyPlaceholder->setVisible(items.empty());
     detectedCard->setVisible(!items.empty());
 
-    bool sameKeys = items.size() == rows.size();
-    for (size_t i = 0; sameKeys && i < items.size(); ++i) sameKeys = rows[i]->key() == items[i].key;
-    if (!sameKeys) {
-        // Rows are kept by key: a row moves with its item, and a new row stands for a new key.
-        std::unordered_map<QString, std::vector<DetectedItemRow*>> byKey;
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) byKey[(*it)->key()].push_back(*it);
-        std::vector<DetectedItemRow*> next;
-        next.reserve(items.size());
-        for (const BarItem& item : items) {
-            auto found = byKey.find(item.key);
-            if (found != byKey.end() && !found->second.empty()) {
-                next.push_back(found->second.back());
-                found->second.pop_back();
-                continue;
-            }
-            next.push_back(new DetectedItemRow(item.key, [this](const QString& key, ItemPlacement chosen) {
-                choosePlacement(environment.prefs, StatusBarLink::shared(), key, chosen);
-            }));
-        }
-        detectedCard->setRows(std::vector<QWidget*>(next.begin(), next.end()));
-        rows = std::move(next);
+    QStringList keys;
+    for (const BarItem& item : items) keys << item.key;
+    const auto rearranged = rowsForKeys(
+        rows, keys, [](const DetectedItemRow* row) { return row->key(); },
+        [this](const QString& key) {
+            return new DetectedItemRow(key, [this](const QString& chosenKey, ItemPlacement chosen) {
+                choosePlacement(environment.prefs, StatusBarLink::shared(), chosenKey, chosen);
+            });
+        });
+    if (rearranged) {
+        rows = *rearranged;
+        detectedCard->setRows(std::vector<QWidget*>(rows.begin(), rows.end()));
     }
     const QStringList titles{L(QStringLiteral("menubar.place.bar")), L(QStringLiteral("menubar.place.panel")),
                              L(QStringLiteral("menubar.place.off"))};
@@ -236,10 +226,7 @@ QJsonArray MenuBarSeparatorPage::describeRows() const {
                            {QStringLiteral("text"), tilesHeader->text()}});
     QJsonArray tiles;
     for (const SwitchRow* row : tileRows) tiles.append(row->describe());
-    out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("card")},
-                           {QStringLiteral("name"), tilesCard->objectName()},
-                           {QStringLiteral("dividers"), tilesCard->dividerCount()},
-                           {QStringLiteral("rows"), tiles}});
+    out.append(tilesCard->describe(tiles));
     out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("header")},
                            {QStringLiteral("text"), detectedHeader->text()},
                            {QStringLiteral("note"), autoUpdated->text()}});
@@ -251,10 +238,7 @@ QJsonArray MenuBarSeparatorPage::describeRows() const {
     } else {
         QJsonArray detected;
         for (const DetectedItemRow* row : rows) detected.append(row->describe());
-        out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("card")},
-                               {QStringLiteral("name"), detectedCard->objectName()},
-                               {QStringLiteral("dividers"), detectedCard->dividerCount()},
-                               {QStringLiteral("rows"), detected}});
+        out.append(detectedCard->describe(detected));
     }
     return out;
 }

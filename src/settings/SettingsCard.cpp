@@ -56,6 +56,13 @@ int SettingsCard::dividerCount() const {
     return std::max<int>(0, static_cast<int>(shown) - 1);
 }
 
+QJsonObject SettingsCard::describe(const QJsonArray& rows) const {
+    return QJsonObject{{QStringLiteral("kind"), QStringLiteral("card")},
+                       {QStringLiteral("name"), objectName()},
+                       {QStringLiteral("dividers"), dividerCount()},
+                       {QStringLiteral("rows"), rows}};
+}
+
 void SettingsCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

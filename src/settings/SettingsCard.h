@@ -4,6 +4,8 @@
 // so the dividers span its inner width; the form look is the grouped form of the General and Language
 // tabs. The dividers are drawn by the card, not made of widgets.
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QWidget>
 
 #include <vector>
@@ -25,6 +27,8 @@ public:
 
     // Dividers between the rows that show.
     int dividerCount() const;
+    // {"kind":"card","name":…,"dividers":…,"rows":rows}
+    QJsonObject describe(const QJsonArray& rows) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -33,10 +33,8 @@ TEST(AboutTab, ItsTextsFollowTheLanguageButTheNameDoesNot) {
     SettingsDesktop& desk = SettingsDesktop::shared();
     desk.reset();
     SettingsState state;
-    AboutTab tab(SettingsEnvironment::standard(state));
-    tab.resize(536, 440);
-    tab.show();
-    desk.settle();
+    const auto about = desk.showTab<AboutTab>(state);
+    const AboutTab& tab = *about;
     const auto texts = [&tab] {
         QStringList out;
         for (const QJsonValue& row : tab.describeRows())

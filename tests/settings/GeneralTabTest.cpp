@@ -27,15 +27,7 @@ class GeneralTabTest : public ::testing::Test {
 protected:
     GeneralTabTest() : desk(SettingsDesktop::shared()) { desk.reset(); }
 
-    std::unique_ptr<GeneralTab> make(bool engine = false) {
-        SettingsEnvironment environment = SettingsEnvironment::standard(state);
-        environment.usesEngine = [engine] { return engine; };
-        auto tab = std::make_unique<GeneralTab>(environment);
-        tab->resize(536, 440);
-        tab->show();
-        desk.settle();
-        return tab;
-    }
+    std::unique_ptr<GeneralTab> make(bool engine = false) { return desk.showTab<GeneralTab>(state, engine); }
     static QJsonObject row(const GeneralTab& tab, const QString& name) {
         return findRow(tab.describeRows(), name).value_or(QJsonObject());
     }

@@ -22,13 +22,7 @@ class LanguageTabTest : public ::testing::Test {
 protected:
     LanguageTabTest() : desk(SettingsDesktop::shared()) { desk.reset(); }
 
-    std::unique_ptr<LanguageTab> make() {
-        auto tab = std::make_unique<LanguageTab>(SettingsEnvironment::standard(state));
-        tab->resize(536, 440);
-        tab->show();
-        desk.settle();
-        return tab;
-    }
+    std::unique_ptr<LanguageTab> make() { return desk.showTab<LanguageTab>(state); }
     static QJsonObject picker(const LanguageTab& tab) { return tab.describeRows().at(0).toObject(); }
     static std::optional<platform::Value> appleLanguages() {
         return platform::Defaults::standard().object(QStringLiteral("AppleLanguages"));

@@ -35,15 +35,7 @@ class MenuBarTabTest : public ::testing::Test {
 protected:
     MenuBarTabTest() : desk(SettingsDesktop::shared()) { desk.reset(); }
 
-    std::unique_ptr<MenuBarTab> make(bool engine = false) {
-        SettingsEnvironment environment = SettingsEnvironment::standard(state);
-        environment.usesEngine = [engine] { return engine; };
-        auto tab = std::make_unique<MenuBarTab>(environment);
-        tab->resize(536, 440);
-        tab->show();
-        desk.settle();
-        return tab;
-    }
+    std::unique_ptr<MenuBarTab> make(bool engine = false) { return desk.showTab<MenuBarTab>(state, engine); }
     // The rows of the card of that name.
     static std::vector<QJsonObject> card(const MenuBarTab& tab, const QString& name) {
         const auto found = findRow(tab.describeRows(), name);

@@ -13,6 +13,8 @@
 #include "platform/api/LoginItem.h"
 #include "platform/desktop/DesktopWindowPicture.h"
 #include "settings/ArrangeHUD.h"
+#include "settings/SettingsEnvironment.h"
+#include "settings/SettingsState.h"
 #include "settings/SettingsWindow.h"
 #include "settings/SettingsWindowController.h"
 #include "settings/StatusBarLink.h"
@@ -127,10 +129,22 @@ public:
             },
             [this](const QString& key, bool pinned) {
                 requests.pins.emplace_back(key, pinned);
-                return requests.acceptsPins;
+                return requests.acceptsPins ? PinRequest::sent : PinRequest::refused;
             }});
     }
     void disconnectController() { StatusBarLink::shared().connect({}); }
+
+    // A tab's view of its own on screen, at the size the window gives it, in that hiding mode, drawn.
+    template <class Tab>
+    std::unique_ptr<Tab> showTab(SettingsState& state, bool engine = false) {
+        SettingsEnvironment environment = SettingsEnvironment::standard(state);
+        environment.usesEngine = [engine] { return engine; };
+        auto tab = std::make_unique<Tab>(environment);
+        tab->resize(536, 440);
+        tab->show();
+        settle();
+        return tab;
+    }
 
     // Lets virtual time pass: redraws, animations, background scans.
     void settle(double seconds = 0.5) { test->time.runFor(seconds); }

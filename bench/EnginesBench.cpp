@@ -4,6 +4,7 @@
 
 #include "BenchDesktop.h"
 #include "engines/CaptureEngine.h"
+#include "panel/CapturePass.h"
 #include "platform/api/Time.h"
 #include "platform/api/WindowServer.h"
 

@@ -4,11 +4,11 @@
 // label, stable item key, Apple flag, picture and symbol, and sorts items into the panel's sections.
 // Callable from any thread; the only shared state is the label cache in the defaults.
 
-#include "engines/MenuBarItemInfo.h"
-#include "engines/ResolvedItem.h"
-#include "panel/BarGroup.h"
-#include "panel/BarItem.h"
-#include "panel/Stat.h"
+#include "items/BarGroup.h"
+#include "items/BarItem.h"
+#include "items/MenuBarItemInfo.h"
+#include "items/ResolvedItem.h"
+#include "items/Stat.h"
 
 #include <QImage>
 #include <QRectF>

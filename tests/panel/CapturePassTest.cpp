@@ -3,7 +3,6 @@
 // put back with the row's order unchanged; and the self-test's report, written without following a
 // planted link.
 
-#include "engines/CaptureEngine.h"
 #include "engines/support/FakeAccessibility.h"
 #include "engines/support/FakeSyntheticEvents.h"
 #include "engines/support/FakeWindowServer.h"
@@ -12,6 +11,7 @@
 #include "engines/support/TestDesktop.h"
 #include "engines/support/WindowEntries.h"
 #include "panel/BriselBar.h"
+#include "panel/CapturePass.h"
 #include "platform/api/Defaults.h"
 
 #include <QFileInfo>

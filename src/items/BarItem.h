@@ -2,7 +2,7 @@
 // One recognised menu-bar item of another application: its window, captured picture, symbol for an
 // Apple item, label, Apple flag and stable item key. Lists tell items apart by the window number.
 
-#include "engines/MenuBarItemInfo.h"
+#include "items/MenuBarItemInfo.h"
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // One section of the overflow panel: a heading and its items.
 
-#include "panel/BarItem.h"
+#include "items/BarItem.h"
 
 #include <QString>
 

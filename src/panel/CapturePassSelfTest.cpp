@@ -1,5 +1,6 @@
-#include "engines/CaptureEngine.h"
+#include "panel/CapturePass.h"
 
+#include "engines/CaptureEngine.h"
 #include "engines/ReportFile.h"
 #include "platform/api/Time.h"
 

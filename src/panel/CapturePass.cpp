@@ -1,5 +1,6 @@
-#include "engines/CaptureEngine.h"
+#include "panel/CapturePass.h"
 
+#include "engines/CaptureEngine.h"
 #include "engines/ItemCapture.h"
 #include "engines/MoveEngine.h"
 #include "panel/BriselBar.h"

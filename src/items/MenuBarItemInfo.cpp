@@ -1,4 +1,4 @@
-#include "engines/MenuBarItemInfo.h"
+#include "items/MenuBarItemInfo.h"
 
 #include <QStringList>
 

@@ -4,14 +4,16 @@
 
 #include "engines/AXResolver.h"
 #include "engines/ItemCapture.h"
-#include "engines/support/FakeAccessibility.h"
-#include "engines/support/FakeWindowServer.h"
-#include "engines/support/FakeWorkspace.h"
-#include "engines/support/ScopedService.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeWindowServer.h"
+#include "support/FakeWorkspace.h"
+#include "support/ScopedService.h"
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 using platform::AXError;
 using platform::AXValue;

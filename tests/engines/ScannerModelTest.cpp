@@ -1,16 +1,18 @@
 // The shared scanner model tells its observers of every assignment and every refresh.
 
 #include "engines/ScannerModel.h"
-#include "engines/support/FakeAccessibility.h"
-#include "engines/support/FakeWindowServer.h"
-#include "engines/support/FakeWorkspace.h"
-#include "engines/support/QtPrinters.h"
-#include "engines/support/ScopedService.h"
-#include "engines/support/WindowEntries.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeWindowServer.h"
+#include "support/FakeWorkspace.h"
+#include "support/QtPrinters.h"
+#include "support/ScopedService.h"
+#include "support/WindowEntries.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 

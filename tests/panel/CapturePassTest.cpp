@@ -3,22 +3,24 @@
 // put back with the row's order unchanged; and the self-test's report, written without following a
 // planted link.
 
-#include "engines/support/FakeAccessibility.h"
-#include "engines/support/FakeSyntheticEvents.h"
-#include "engines/support/FakeWindowServer.h"
-#include "engines/support/FakeWorkspace.h"
-#include "engines/support/ScopedService.h"
-#include "engines/support/TestDesktop.h"
-#include "engines/support/WindowEntries.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeSyntheticEvents.h"
+#include "support/FakeWindowServer.h"
+#include "support/FakeWorkspace.h"
+#include "support/ScopedService.h"
+#include "support/TestDesktop.h"
+#include "support/WindowEntries.h"
 #include "panel/BriselBar.h"
 #include "panel/CapturePass.h"
 #include "platform/api/Defaults.h"
 
 #include <QFileInfo>
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 using platform::EventType;
 using platform::Value;
@@ -233,7 +235,7 @@ TEST_F(CapturePassDesktopTest, SelfTestReportsTheOrder) {
 TEST_F(CapturePassDesktopTest, TheReportReplacesAPlantedLinkInsteadOfFollowingIt) {
     const QString path = desk.reportPath(QStringLiteral("brisel_capture_all.log"));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString victim = desk.home.filePath(QStringLiteral("victim.txt"));
+    const QString victim = desk.homePath() + QStringLiteral("/victim.txt");
     {
         QFile file(victim);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -3,20 +3,22 @@
 // grouping, with the text semantics of the tests (canonical equivalence, lower-casing, trimming).
 
 #include "app/base/Localization.h"
-#include "engines/support/FakeAccessibility.h"
-#include "engines/support/FakeWindowServer.h"
-#include "engines/support/FakeWorkspace.h"
-#include "engines/support/ScopedService.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeWindowServer.h"
+#include "support/FakeWorkspace.h"
+#include "support/ScopedService.h"
 #include "panel/BriselBar.h"
 #include "platform/api/Defaults.h"
 
 #include <QTemporaryDir>
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+using namespace testing_support;
 
 namespace {
 

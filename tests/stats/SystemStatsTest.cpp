@@ -11,6 +11,8 @@
 
 #include <vector>
 
+using namespace testing_support;
+
 namespace {
 
 using platform::CpuTicks;

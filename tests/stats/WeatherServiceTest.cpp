@@ -7,7 +7,7 @@
 #include "platform/core/VirtualTime.h"
 #include "platform/services/HttpClient.h"
 #include "support/FakeLocation.h"
-#include "support/LoopbackServer.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QLocale>
 
@@ -16,10 +16,12 @@
 #include <mutex>
 #include <vector>
 
+using namespace testing_support;
+
 namespace {
 
 using platform::LocationAuthorization;
-using Reply = LoopbackServer::Reply;
+using Reply = LoopbackHttpServer::Reply;
 
 Reply answer(const QByteArray& body, int status = 200) {
     Reply reply;
@@ -79,7 +81,7 @@ protected:
     std::vector<Reply> replies;
     // Chooses a reply by the request's target; when it has none, the replies go by order of arrival.
     std::function<std::optional<Reply>(const QString& target)> byTarget;
-    LoopbackServer server{[this](int index, const QString& target) {
+    LoopbackHttpServer server{[this](int index, const QString& target) {
         std::lock_guard lock(repliesMutex);
         if (byTarget) {
             if (auto chosen = byTarget(target)) return *chosen;

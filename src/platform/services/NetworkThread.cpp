@@ -30,7 +30,7 @@ constexpr qsizetype kMaxBodyBytes = 16 * 1024 * 1024;
 
 struct Request {
     QUrl url;
-    double timeLimit = 5.0;
+    std::optional<double> timeLimit;
     bool loopbackOnly = false;
     NetworkThread::Done done;
 };
@@ -96,13 +96,15 @@ void start(QNetworkAccessManager& manager, Request request, const bool& stopping
 
     // The cap is real time on purpose: the request is outside the process, and virtual time waits for
     // it instead of advancing, so a timer of the time source would never fire.
-    auto* cap = new QTimer(reply);
-    cap->setSingleShot(true);
-    QObject::connect(cap, &QTimer::timeout, reply, [reply, pending] {
-        pending->failure = QStringLiteral("The request timed out.");
-        reply->abort();
-    });
-    cap->start(std::chrono::milliseconds(std::llround(request.timeLimit * 1000.0)));
+    if (request.timeLimit) {
+        auto* cap = new QTimer(reply);
+        cap->setSingleShot(true);
+        QObject::connect(cap, &QTimer::timeout, reply, [reply, pending] {
+            pending->failure = QStringLiteral("The request timed out.");
+            reply->abort();
+        });
+        cap->start(std::chrono::milliseconds(std::llround(*request.timeLimit * 1000.0)));
+    }
 
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, pending] {
         pending->body += reply->read(kMaxBodyBytes + 1 - pending->body.size());
@@ -218,7 +220,7 @@ NetworkThread::~NetworkThread() {
     ::close(shared_->wakeFd);
 }
 
-void NetworkThread::submit(const QUrl& url, double timeLimit, bool loopbackOnly, Done done) {
+void NetworkThread::submit(const QUrl& url, std::optional<double> timeLimit, bool loopbackOnly, Done done) {
     {
         std::lock_guard lock(shared_->mutex);
         shared_->queue.push_back(Request{url, timeLimit, loopbackOnly, std::move(done)});

@@ -1,31 +1,33 @@
 #include "app/base/PermissionManager.h"
 
-#include "support/AppBaseTestSupport.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeWindowServer.h"
+#include "support/FakeWorkspace.h"
+#include "support/QtPrinters.h"
+#include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
-using testing_app_base::FakeAccessibility;
-using testing_app_base::FakeWindowServer;
-using testing_app_base::FakeWorkspace;
+using testing_support::FakeAccessibility;
+using testing_support::FakeWindowServer;
+using testing_support::FakeWorkspace;
+using testing_support::ScopedService;
 
 namespace {
 
 class PermissionManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::ServiceSlot<platform::WindowServer>::install(&windowServer);
-        platform::ServiceSlot<platform::Accessibility>::install(&accessibility);
-        platform::ServiceSlot<platform::Workspace>::install(&workspace);
-    }
-    void TearDown() override {
-        platform::ServiceSlot<platform::WindowServer>::install(nullptr);
-        platform::ServiceSlot<platform::Accessibility>::install(nullptr);
-        platform::ServiceSlot<platform::Workspace>::install(nullptr);
+    PermissionManagerTest() {
+        windowServer.screenRecording = false;
+        accessibility.trusted = false;
     }
 
     FakeWindowServer windowServer;
     FakeAccessibility accessibility;
     FakeWorkspace workspace;
+    ScopedService<platform::WindowServer> windowServerInstalled{&windowServer};
+    ScopedService<platform::Accessibility> accessibilityInstalled{&accessibility};
+    ScopedService<platform::Workspace> workspaceInstalled{&workspace};
 };
 
 TEST_F(PermissionManagerTest, ScreenRecordingCheckNeverPromptsAndTheRequestDoes) {

@@ -2,17 +2,17 @@
 
 #include "platform/api/Screens.h"
 #include "platform/api/StatusBar.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 
 TEST(ScreensTest, FramesAndVisibleFramesInScreenCoordinates) {
-    TestDesk desk(R"({"displays":[{"width":1440,"height":900},
+    TestDesktop desk(R"({"displays":[{"width":1440,"height":900},
         {"width":1920,"height":1080,"x":1440,"y":-180,"menuBarHeight":30,"reservedTop":0}]})");
     const auto screens = Screens::shared().screens();
     ASSERT_EQ(screens.size(), 2u);
@@ -31,7 +31,7 @@ TEST(ScreensTest, FramesAndVisibleFramesInScreenCoordinates) {
 }
 
 TEST(ScreensTest, UnpluggedThereAreNoScreensAndItemFramesKeepTheirLastValues) {
-    TestDesk desk(R"({"applications":[{"name":"A","items":[{"width":22}]}]})");
+    TestDesktop desk(R"({"applications":[{"name":"A","items":[{"width":22}]}]})");
     auto item = StatusBar::system().statusItem(24);
     const auto frame = item->button()->windowFrame();
     ASSERT_TRUE(frame);

@@ -1,20 +1,20 @@
 #pragma once
 // Location services for tests: a status that the test sets and grants, location requests answered with
 // the coordinates the test lines up, and reverse geocoding answered with a placemark. Every callback
-// comes on the main queue, as the platform's do. Install with `install()`; uninstalls when destroyed.
+// comes on the main queue, as the platform's do. In the location services' slot while it lives.
 
 #include "platform/api/Location.h"
+#include "support/ScopedService.h"
 
 #include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
 
+namespace testing_support {
+
 class FakeLocationServices : public platform::LocationServices {
 public:
-    FakeLocationServices();
-    ~FakeLocationServices() override;
-
     std::shared_ptr<platform::LocationManager> makeManager() override;
     void reverseGeocode(const platform::Coordinate& coordinate,
                         std::function<void(const std::optional<platform::Placemark>&)> completion) override;
@@ -45,4 +45,7 @@ private:
     class Manager;
     std::vector<std::weak_ptr<Manager>> managers;
     std::vector<std::function<void()>> heldGeocodes;
+    ScopedService<platform::LocationServices> installed{this};
 };
+
+}  // namespace testing_support

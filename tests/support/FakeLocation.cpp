@@ -1,8 +1,10 @@
-#include "FakeLocation.h"
+#include "support/FakeLocation.h"
 
 #include "platform/api/Time.h"
 
 #include <algorithm>
+
+namespace testing_support {
 
 class FakeLocationServices::Manager : public platform::LocationManager {
 public:
@@ -41,14 +43,6 @@ public:
     std::weak_ptr<Manager> self;
 };
 
-FakeLocationServices::FakeLocationServices() {
-    platform::ServiceSlot<platform::LocationServices>::install(this);
-}
-
-FakeLocationServices::~FakeLocationServices() {
-    platform::ServiceSlot<platform::LocationServices>::install(nullptr);
-}
-
 std::shared_ptr<platform::LocationManager> FakeLocationServices::makeManager() {
     auto manager = std::make_shared<Manager>(*this);
     manager->self = manager;
@@ -84,3 +78,5 @@ void FakeLocationServices::releaseGeocodes(bool newestFirst) {
     if (newestFirst) std::reverse(held.begin(), held.end());
     for (auto& answer : held) platform::mainQueue::async(std::move(answer));
 }
+
+}  // namespace testing_support

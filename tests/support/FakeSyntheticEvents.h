@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+namespace testing_support {
+
 class FakeSyntheticEvents : public platform::SyntheticEvents {
 public:
     struct Posted {
@@ -62,3 +64,5 @@ private:
     mutable std::mutex mutex;
     std::vector<Posted> posted;
 };
+
+}  // namespace testing_support

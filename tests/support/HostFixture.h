@@ -9,6 +9,8 @@
 
 #include <map>
 
+namespace testing_support {
+
 class HostFixture {
 public:
     HostFixture();
@@ -31,3 +33,5 @@ public:
 private:
     QTemporaryDir folder;
 };
+
+}  // namespace testing_support

@@ -1,9 +1,12 @@
 #pragma once
-// A workspace with the running applications the test lists.
+// A workspace with the running applications the test lists; it records the addresses it is asked to
+// open.
 
 #include "platform/api/Workspace.h"
 
 #include <vector>
+
+namespace testing_support {
 
 class FakeWorkspace : public platform::Workspace {
 public:
@@ -15,7 +18,10 @@ public:
         return std::nullopt;
     }
     bool activate(qint32) override { return false; }
-    bool open(const QUrl&) override { return false; }
+    bool open(const QUrl& url) override {
+        opened.push_back(url);
+        return true;
+    }
     bool openApplication(const QString&) override { return false; }
 
     platform::RunningApplication& add(qint32 pid, std::optional<QString> bundle,
@@ -29,4 +35,7 @@ public:
     }
 
     std::vector<platform::RunningApplication> apps;
+    std::vector<QUrl> opened;
 };
+
+}  // namespace testing_support

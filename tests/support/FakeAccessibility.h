@@ -1,7 +1,7 @@
 #pragma once
 // Accessibility over elements the test builds: attributes with their statuses, action names, the
-// status each action answers, owning process, and one element standing at every point. Counts every
-// request so a test can tell that none was made.
+// status each action answers, owning process, and one element standing at every point; and the trust
+// check, which a prompt can grant. Counts every request so a test can tell that none was made.
 
 #include "platform/api/Accessibility.h"
 
@@ -13,6 +13,8 @@
 #include <mutex>
 #include <utility>
 #include <vector>
+
+namespace testing_support {
 
 struct FakeElement : platform::AXElement {
     using Answer = std::pair<platform::AXError, std::optional<platform::AXValue>>;
@@ -42,7 +44,12 @@ using FakeElementRef = std::shared_ptr<FakeElement>;
 
 class FakeAccessibility : public platform::Accessibility {
 public:
-    bool isProcessTrusted(bool) override { return trusted; }
+    bool isProcessTrusted(bool prompt) override {
+        std::lock_guard lock(mutex);
+        checks.push_back(prompt);
+        if (prompt && grantOnPrompt) trusted = true;
+        return trusted;
+    }
 
     platform::AXElementRef systemWide() override {
         std::lock_guard lock(mutex);
@@ -115,6 +122,10 @@ public:
     };
 
     bool trusted = true;
+    // A prompting trust check grants the trust.
+    bool grantOnPrompt = false;
+    // The `prompt` argument of every trust check.
+    std::vector<bool> checks;
     FakeElementRef systemWideElement = std::make_shared<FakeElement>();
     platform::AXElementRef hitElement;
     platform::AXError hitStatus = platform::AXError::Success;
@@ -128,3 +139,5 @@ public:
 private:
     std::mutex mutex;
 };
+
+}  // namespace testing_support

@@ -1,6 +1,6 @@
 #pragma once
 // A window server that answers a list the test sets, gives pictures of the windows the test names,
-// and records what it was asked.
+// answers the screen-recording check and request as the test says, and records what it was asked.
 
 #include "platform/api/WindowServer.h"
 
@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 #include <vector>
+
+namespace testing_support {
 
 class FakeWindowServer : public platform::WindowServer {
 public:
@@ -33,8 +35,17 @@ public:
         if (it == pictures.end()) return std::nullopt;
         return it->second;
     }
-    bool preflightScreenCaptureAccess() const override { return screenRecording; }
-    bool requestScreenCaptureAccess() override { return screenRecording; }
+    bool preflightScreenCaptureAccess() const override {
+        std::lock_guard lock(mutex);
+        ++preflights;
+        return screenRecording;
+    }
+    bool requestScreenCaptureAccess() override {
+        std::lock_guard lock(mutex);
+        ++requests;
+        if (grantOnRequest) screenRecording = true;
+        return screenRecording;
+    }
 
     void setList(std::optional<platform::Value> value) {
         std::lock_guard lock(mutex);
@@ -48,6 +59,10 @@ public:
     }
 
     bool screenRecording = true;
+    // A request grants screen recording.
+    bool grantOnRequest = false;
+    mutable int preflights = 0;
+    int requests = 0;
     mutable std::vector<std::uint32_t> listOptions;
     mutable std::vector<ImageRequest> imageRequests;
 
@@ -56,3 +71,5 @@ private:
     std::optional<platform::Value> list;
     std::map<std::uint32_t, QImage> pictures;
 };
+
+}  // namespace testing_support

@@ -1,8 +1,10 @@
-#include "HostFixture.h"
+#include "support/HostFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace testing_support {
 
 HostFixture::HostFixture() {
     QDir(root()).mkpath("sys/class/net");
@@ -59,3 +61,5 @@ void HostFixture::setInterface(const QString& name, quint64 received, quint64 se
 }
 
 void HostFixture::removeInterfaceFolder() { QDir(root() + "/sys/class/net").removeRecursively(); }
+
+}  // namespace testing_support

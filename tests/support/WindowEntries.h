@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace testing_support {
+
 struct WindowEntry {
     std::optional<platform::Value> layer = platform::Value(25);
     std::optional<platform::Value> number;
@@ -78,3 +80,5 @@ inline platform::Value windowList(std::initializer_list<WindowEntry> entries) {
     for (const WindowEntry& entry : entries) list.push_back(entry.value());
     return platform::Value(std::move(list));
 }
+
+}  // namespace testing_support

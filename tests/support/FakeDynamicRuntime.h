@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace testing_support {
+
 class FakeDynamicRuntime;
 
 class FakeObject : public platform::DynamicObject, public std::enable_shared_from_this<FakeObject> {
@@ -108,3 +110,5 @@ inline platform::MessageValue FakeObject::send(const QString& selector,
     }
     return std::monostate{};
 }
+
+}  // namespace testing_support

@@ -90,7 +90,7 @@ void BM_ScanAllThousandWindows(benchmark::State& state) {
     PreparedWindowServer server(thousandWindows());
     platform::ServiceSlot<platform::WindowServer>::install(&server);
     for (auto _ : state) benchmark::DoNotOptimize(CaptureEngine::scanAll());
-    platform::ServiceSlot<platform::WindowServer>::install(nullptr);
+    platform::ServiceSlot<platform::WindowServer>::uninstall(&server);
 }
 BENCHMARK(BM_ScanAllThousandWindows)->Unit(benchmark::kMicrosecond);
 

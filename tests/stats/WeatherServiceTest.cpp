@@ -252,12 +252,16 @@ protected:
         location.placemarks = {platform::Placemark{QString("Erster"), {}, {}},
                                platform::Placemark{QString("Zweiter"), {}, {}}};
         location.holdGeocodes = true;
-        byTarget = [olderArrivesLast, firstBody, secondBody](const QString& target) {
-            const bool isFirst = target.contains("latitude=1.000");
-            Reply reply = answer(isFirst ? firstBody : secondBody);
-            reply.held = isFirst == olderArrivesLast;
-            return std::optional<Reply>(reply);
-        };
+        {
+            // The server's thread reads it.
+            std::lock_guard lock(repliesMutex);
+            byTarget = [olderArrivesLast, firstBody, secondBody](const QString& target) {
+                const bool isFirst = target.contains("latitude=1.000");
+                Reply reply = answer(isFirst ? firstBody : secondBody);
+                reply.held = isFirst == olderArrivesLast;
+                return std::optional<Reply>(reply);
+            };
+        }
         makeService();
         QObject::connect(service.get(), &WeatherService::changed, [this] {
             if (service->temp()) temperatures.push_back(*service->temp());

@@ -38,6 +38,9 @@ struct LoopbackHttpServer::State {
     QStringList received;
     bool released = false;
     bool stop = false;
+    // Set as the server thread's last work, so that its end is a hand-over the sanitizer sees
+    // (QThread::wait synchronises inside Qt, out of its sight).
+    bool finished = false;
 
     int wakeFd = -1;
     QThread* thread = nullptr;
@@ -96,7 +99,7 @@ struct LoopbackHttpServer::State {
         }
     }
 
-    void serve(QTcpSocket* socket) {
+    void answer(QTcpSocket* socket) {
         const QByteArray bytes = socket->property("received").toByteArray() + socket->readAll();
         socket->setProperty("received", bytes);
         if (!bytes.contains("\r\n\r\n") || socket->property("served").toBool()) return;
@@ -110,6 +113,13 @@ struct LoopbackHttpServer::State {
     }
 
     void run(const QString& certificatePath, const QString& keyPath) {
+        serve(certificatePath, keyPath);
+        std::lock_guard lock(mutex);
+        finished = true;
+        ready.notify_all();
+    }
+
+    void serve(const QString& certificatePath, const QString& keyPath) {
         QTcpServer plain;
         QSslServer secure;
         QTcpServer* server = &plain;
@@ -126,9 +136,9 @@ struct LoopbackHttpServer::State {
         }
         QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, [this, server] {
             while (QTcpSocket* socket = server->nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                serve(socket);
+                answer(socket);
             }
         });
         const bool listening = server->listen(QHostAddress::LocalHost);
@@ -191,6 +201,10 @@ LoopbackHttpServer::~LoopbackHttpServer() {
         state->stop = true;
     }
     state->wake();
+    {
+        std::unique_lock lock(state->mutex);
+        state->ready.wait(lock, [this] { return state->finished; });
+    }
     state->thread->wait();
     delete state->thread;
     ::close(state->wakeFd);

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -142,6 +143,10 @@ struct NetworkThread::Shared {
     std::mutex mutex;
     std::deque<Request> queue;
     bool stop = false;
+    // Set as the thread's last work, so that the end of the thread is a hand-over the sanitizer sees
+    // (QThread::wait synchronises inside Qt, out of its sight).
+    bool finished = false;
+    std::condition_variable ended;
     int wakeFd = -1;
     QThread* thread = nullptr;
 
@@ -151,6 +156,13 @@ struct NetworkThread::Shared {
     }
 
     void run() {
+        serve();
+        std::lock_guard lock(mutex);
+        finished = true;
+        ended.notify_all();
+    }
+
+    void serve() {
         bool stopping = false;  // outlives the manager, whose replies' completions read it
         QNetworkAccessManager manager;
         QEventLoop loop;
@@ -215,6 +227,10 @@ NetworkThread::~NetworkThread() {
         shared_->stop = true;
     }
     shared_->wake();
+    {
+        std::unique_lock lock(shared_->mutex);
+        shared_->ended.wait(lock, [this] { return shared_->finished; });
+    }
     shared_->thread->wait();
     delete shared_->thread;
     ::close(shared_->wakeFd);

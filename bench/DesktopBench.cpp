@@ -67,7 +67,7 @@ void BM_ElementAtPoint100Items(benchmark::State& state) {
     Bench bench(100, 0);
     Accessibility& ax = Accessibility::shared();
     const auto items = bench.desktop->model().barItems();
-    const BarItem& target = items[items.size() / 3];
+    const StatusItemRecord& target = items[items.size() / 3];
     const AXElementRef wide = ax.systemWide();
     for (auto _ : state) {
         AXElementRef out;
@@ -83,7 +83,7 @@ void BM_CommandDragAndRelayout100Items(benchmark::State& state) {
     DesktopModel& model = bench.desktop->model();
     SyntheticEvents& events = SyntheticEvents::shared();
     const auto items = model.barItems();
-    const BarItem mover = items[10];
+    const StatusItemRecord mover = items[10];
     const double left = items.front().x;
     const double right = items.back().x;
     bool toRight = true;

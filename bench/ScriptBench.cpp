@@ -23,7 +23,7 @@ QString tenMinuteScript(const DesktopModel& model) {
     const auto items = model.barItems();
     QString script;
     for (int second = 0; second < 600; ++second) {
-        const BarItem& item = items[static_cast<std::size_t>(second) % items.size()];
+        const StatusItemRecord& item = items[static_cast<std::size_t>(second) % items.size()];
         if (item.onDisplay && !item.fixed)
             script += QStringLiteral("click %1 12\n").arg(item.x + item.width / 2);
         script += QStringLiteral("click 700 400\nmove %1 300\n").arg(100 + second);

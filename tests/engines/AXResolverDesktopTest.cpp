@@ -84,7 +84,7 @@ TEST_F(AXResolverDesktopTest, CannotCompleteCountsAsDone) {
 }
 
 TEST_F(AXResolverDesktopTest, PicturesOnlyOnDisplayAndWithPermission) {
-    std::optional<platform::desktop::BarItem> hidden, shown;
+    std::optional<platform::desktop::StatusItemRecord> hidden, shown;
     for (const auto& item : desk.model().barItems()) {
         if (item.name == "Hidden") hidden = item;
         if (item.name == "TitleItem") shown = item;

@@ -46,7 +46,7 @@ TestDesktop::~TestDesktop() {
     paths::setHome(previousHome);
 }
 
-std::optional<BarItem> TestDesktop::item(const QString& owner, const QString& name) const {
+std::optional<StatusItemRecord> TestDesktop::item(const QString& owner, const QString& name) const {
     for (const auto& item : simulated->model().barItems()) {
         if (item.owner == owner && item.name == name) return item;
     }

@@ -37,8 +37,8 @@ public:
     platform::desktop::DesktopModel& model() { return simulated->model(); }
 
     // The bar item of an application by owner and window name.
-    std::optional<platform::desktop::BarItem> item(const QString& owner,
-                                                   const QString& name = QStringLiteral("Item-0")) const;
+    std::optional<platform::desktop::StatusItemRecord> item(
+        const QString& owner, const QString& name = QStringLiteral("Item-0")) const;
     // The windows of the items in the row, left to right.
     std::vector<quint32> row() const;
     // Runs `work` on a worker of the global queue and lets virtual time go on until it has ended.

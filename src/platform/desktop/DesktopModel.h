@@ -2,7 +2,9 @@
 // The simulated desktop's model: displays with their menu bars, applications and their status items, the
 // row's layout, windows, the pointer, permissions, the private framework's assertions, open menus, Brisel's
 // own windows and key window, and the event log. Thread-safe: one mutex guards the state, and no callback
-// of the program (button actions, monitors, menu actions, completions) is called while it is held.
+// of the program (button actions, monitors, menu actions, completions) is called or destroyed while it is
+// held. Readers hold the lock while they read; every change goes through a ModelScope (DesktopModelScope.h),
+// which runs what the change causes once the lock is released.
 //
 // Global coordinates: points, origin at the top left of the main display, y down. Screen coordinates:
 // origin at the bottom left of the main display, y up.
@@ -12,12 +14,11 @@
 #include "platform/api/Menu.h"
 #include "platform/api/SyntheticEvents.h"
 #include "platform/api/Value.h"
+#include "platform/desktop/DesktopModelTypes.h"
 #include "platform/desktop/Scenario.h"
 
 #include <QByteArray>
-#include <QColor>
 #include <QImage>
-#include <QJsonObject>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
@@ -35,82 +36,7 @@ class QPainter;
 
 namespace platform::desktop {
 
-// One status item as the bar shows it.
-struct BarItem {
-    quint32 window = 0;
-    qint32 pid = 0;
-    QString owner;
-    QString name;
-    double x = 0;
-    double width = 0;
-    double height = 0;
-    double position = 0;  // preferred position: distance from the right end of the movable row
-    bool fixed = false;
-    bool own = false;        // one of Brisel's own items
-    bool onDisplay = false;  // whole frame on the main display, right of the application-menu zone
-    bool onScreen = false;   // the window flag: its application runs and no assertion hides it
-};
-
-// What an item looks like in the bar and in its window picture.
-struct ItemLook {
-    QString symbol;  // a symbol name, or
-    QString text;    // a short text
-    QColor color;    // invalid: the bar's text colour
-    // Brisel's own items: the button's image, template flag, title and dimmed look.
-    QImage image;
-    bool imageIsTemplate = false;
-    QString title;
-    bool appearsDisabled = false;
-};
-
-// Brisel's own windows (panel, settings window, overlay), registered by the view kit.
-enum class OwnWindowRole { Panel, Settings, Overlay, Other };
-
-struct OwnWindow {
-    OwnWindowRole role = OwnWindowRole::Other;
-    QString name;   // its window name in the window list (may be empty)
-    int level = 0;  // window level: higher stands in front
-    QRectF frame;   // global coordinates
-    bool canBecomeKey = true;
-    bool visible = false;
-};
-
-// Where a mouse event went.
-struct HitTarget {
-    enum class Kind { Nothing, Desktop, OwnWindow, OwnItem, ForeignItem, ForeignWindow, Menu };
-    Kind kind = Kind::Nothing;
-    quint32 window = 0;  // the window or item number
-    qint32 pid = 0;      // the application it went to
-};
-
-// One row of an open menu, with its place for drawing and clicking.
-struct MenuRow {
-    QString title;
-    bool separator = false;
-    bool enabled = true;
-    bool checked = false;
-    bool hasSubmenu = false;
-    QString keyEquivalent;
-    QRectF frame;  // global coordinates
-};
-
-struct OpenMenuInfo {
-    bool own = false;        // Brisel's tracked menu (else another application's)
-    quint32 itemWindow = 0;  // the status item it opened under
-    QString owner;
-    QRectF frame;  // global coordinates
-    std::vector<MenuRow> rows;
-};
-
-enum class Permission { ScreenRecording, Accessibility, Location };
-
-// One entry of the event log.
-struct LogEntry {
-    double time = 0;  // seconds on the monotonic clock
-    QString kind;     // "openURL", "openApplication", "prompt", "activate", "menuOpened", "menuChosen",
-                      // "menuClosed", "drag", "launch", "quit", "permission", "click"
-    QJsonObject detail;
-};
+struct ModelState;  // behind the mutex (DesktopModelState.h)
 
 class DesktopModel : public QObject {
     Q_OBJECT
@@ -133,7 +59,9 @@ public:
     DesktopModel(const Scenario& scenario, Hooks hooks);
     ~DesktopModel() override;
 
-    const Scenario& scenario() const { return scenario_; }
+    const Scenario& scenario() const { return desktopScenario; }
+
+    // ---------------------------------------------------------------- what drivers and tests use
 
     // --- displays and coordinates
     double mainDisplayHeight() const;
@@ -141,20 +69,19 @@ public:
     double menuBarHeight() const;
     bool displaysPlugged() const;
     void unplugDisplays();
+    // Plugs the displays back: the row is laid out again and the pointer comes back onto them.
     void plugDisplays();
     // Display frames in global coordinates (empty while unplugged).
     std::vector<QRectF> displayFrames() const;
     QPointF toScreen(QPointF global) const;
-    QPointF toGlobal(QPointF screen) const;
     QRectF rectToScreen(const QRectF& global) const;
-    QRectF rectToGlobal(const QRectF& screen) const;
 
     // --- the bar: items in row order from left to right (items that left the row come after, with
     // onScreen false)
-    std::vector<BarItem> barItems() const;
-    std::optional<BarItem> barItem(quint32 window) const;
+    std::vector<StatusItemRecord> barItems() const;
+    std::optional<StatusItemRecord> barItem(quint32 window) const;
     // The status item at a global point on display.
-    std::optional<BarItem> itemAt(QPointF global) const;
+    std::optional<StatusItemRecord> itemAt(QPointF global) const;
 
     // --- user input at global points (main thread); the answer says where the event went
     HitTarget userMouseDown(QPointF global, MouseButton button, std::uint64_t flags);
@@ -236,9 +163,9 @@ Q_SIGNALS:
     void menuClosed();
 
 public:
-    // ---- What the platform services use (drivers need not) ----
+    // ---------------------------------------------------------------- what the platform services use
 
-    // Brisel's own status items (main thread, except the frame, which any thread may read).
+    // --- Brisel's own status items (main thread, except the frame, which any thread may read)
     quint32 createOwnItem(double length);
     void removeOwnItem(quint32 window);
     double ownItemLength(quint32 window) const;
@@ -248,6 +175,7 @@ public:
     bool ownItemVisible(quint32 window) const;
     void setOwnItemVisible(quint32 window, bool visible);
     ItemLook ownItemLook(quint32 window) const;
+    // `change` runs while the model is locked: it edits the look and must not call the model.
     void updateOwnItemLook(quint32 window, const std::function<void(ItemLook&)>& change);
     QString ownItemToolTip(quint32 window) const;
     void setOwnItemToolTip(quint32 window, const QString& toolTip);
@@ -260,20 +188,20 @@ public:
     // no current event.
     void performClick(quint32 window);
 
-    // Global event monitors: the handler is queued on the main queue at delivery.
+    // --- global event monitors: the handler is queued on the main queue at delivery
     std::uint64_t addMonitor(std::uint64_t mask, std::function<void(const Event&)> handler);
     void removeMonitor(std::uint64_t token);
 
-    // The window server.
+    // --- the window server
     std::optional<Value> windowList(std::uint32_t options) const;
     std::optional<QImage> windowImage(std::uint32_t windowNumber) const;
     bool requestScreenRecording();
 
-    // Synthetic events (any thread).
+    // --- synthetic events (any thread)
     void post(const MouseEvent& event);
     void warpPointer(QPointF global);
 
-    // Accessibility.
+    // --- accessibility
     struct AXItem {
         quint32 window = 0;
         qint32 appPid = 0;
@@ -305,19 +233,19 @@ public:
     int performItemAction(quint32 window, const QString& action);
     bool requestAccessibility();
 
-    // Location: the prompt and its answer; observers hear every change of the status (on the main
-    // queue).
+    // --- location: the prompt and its answer; observers hear every change of the status (on the main
+    // queue)
     void requestLocationAuthorization();
     std::uint64_t addLocationObserver(std::function<void(LocationAuthorization)> observer);
     void removeLocationObserver(std::uint64_t token);
 
-    // The private framework's assertions: while one is active the allow list hides items.
+    // --- the private framework's assertions: while one is active the allow list hides items
     void activateAssertion(std::uint64_t id, const std::vector<qint64>& allowedSystemItems,
                            const QStringList& allowedBundleIds);
     void invalidateAssertion(std::uint64_t id);
     bool isAssertionActive(std::uint64_t id) const;
 
-    // The workspace.
+    // --- the workspace
     struct RunningApp {
         qint32 pid = 0;
         QString name;
@@ -337,14 +265,14 @@ public:
     void setBriselPolicy(ActivationPolicy policy);
 
 private:
-    struct State;
-    Scenario scenario_;
-    Hooks hooks_;
-    mutable std::recursive_mutex mutex_;
-    std::unique_ptr<State> state_;
+    friend class ModelScope;
+
+    Scenario desktopScenario;
+    Hooks hooks;
+    mutable std::mutex mutex;
+    std::unique_ptr<ModelState> state;
     // Delayed work of the model checks this before it reaches the model.
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
-    friend struct ModelInternals;
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 
 }  // namespace platform::desktop

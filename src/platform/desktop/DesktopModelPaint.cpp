@@ -12,8 +12,6 @@
 
 namespace platform::desktop {
 
-using M = ModelInternals;
-
 namespace {
 
 struct ItemSnapshot {
@@ -95,12 +93,12 @@ void drawLook(QPainter& painter, const QRectF& frame, const ItemLook& look, bool
 void DesktopModel::paintBackground(QPainter& painter) const {
     std::vector<QRectF> frames;
     {
-        std::lock_guard lock(mutex_);
-        for (const auto& d : state_->displays) frames.emplace_back(d.x, d.y, d.width, d.height);
+        std::lock_guard lock(mutex);
+        for (const auto& d : state->displays) frames.emplace_back(d.x, d.y, d.width, d.height);
     }
     for (const QRectF& frame : frames) {
         QLinearGradient gradient(frame.topLeft(), frame.bottomRight());
-        if (scenario_.dark) {
+        if (desktopScenario.dark) {
             gradient.setColorAt(0, QColor(28, 36, 64));
             gradient.setColorAt(1, QColor(70, 40, 82));
         } else {
@@ -117,20 +115,21 @@ void DesktopModel::paintMenuBar(QPainter& painter) const {
     double zone = 0;
     const QString active = activeApplicationName();
     {
-        std::lock_guard lock(mutex_);
-        const State& s = *state_;
-        const DisplayConfig* main = M::mainDisplay(s);
+        std::lock_guard lock(mutex);
+        const ModelState& s = *state;
+        const auto& main = s.row.display();
         if (!main) return;
         bar = QRectF(main->x, main->y, main->width, main->menuBarHeight);
         zone = main->appMenuWidth;
         for (const auto& item : s.items) {
-            if (!item.inRow || !item.placed) continue;
-            const QRectF frame = M::frame(s, item);
+            const RowItem& place = s.slot(item);
+            if (!place.inRow || !place.placed) continue;
+            const QRectF frame = s.row.frame(place);
             if (!frame.intersects(bar)) continue;
             items.push_back({frame, item.look, item.app < 0});
         }
     }
-    const bool dark = scenario_.dark;
+    const bool dark = desktopScenario.dark;
     painter.save();
     painter.fillRect(bar, dark ? QColor(38, 38, 40, 235) : QColor(246, 246, 246, 225));
     painter.setClipRect(bar);
@@ -151,14 +150,14 @@ void DesktopModel::paintMenuBar(QPainter& painter) const {
         x += w + 18;
     }
     painter.setClipRect(QRectF(bar.left() + zone, bar.top(), bar.width() - zone, bar.height()));
-    for (const auto& item : items) drawLook(painter, item.frame, item.look, item.own, dark, hooks_);
+    for (const auto& item : items) drawLook(painter, item.frame, item.look, item.own, dark, hooks);
     painter.restore();
 }
 
 void DesktopModel::paintMenus(QPainter& painter) const {
     const auto menu = openMenu();
     if (!menu) return;
-    const bool dark = scenario_.dark;
+    const bool dark = desktopScenario.dark;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
@@ -197,10 +196,10 @@ void DesktopModel::paintMenus(QPainter& painter) const {
 QImage DesktopModel::itemPicture(quint32 window) const {
     ItemSnapshot snapshot;
     {
-        std::lock_guard lock(mutex_);
-        const ItemRecord* item = M::item(*state_, window);
+        std::lock_guard lock(mutex);
+        const ItemState* item = state->item(window);
         if (!item) return {};
-        snapshot = {M::frame(*state_, *item), item->look, item->app < 0};
+        snapshot = {state->frame(*item), item->look, item->app < 0};
     }
     const QSize size = snapshot.frame.size().toSize();
     if (size.width() < 1 || size.height() < 1 || size.width() > 4096) return {};
@@ -208,7 +207,7 @@ QImage DesktopModel::itemPicture(quint32 window) const {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     drawLook(painter, QRectF(QPointF(0, 0), snapshot.frame.size()), snapshot.look, snapshot.own,
-             scenario_.dark, hooks_);
+             desktopScenario.dark, hooks);
     return image;
 }
 

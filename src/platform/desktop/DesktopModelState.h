@@ -1,42 +1,39 @@
 #pragma once
-// The model's state behind its mutex, shared by the model's source files (not for other users).
+// The model's state behind its mutex and the changes its source files share (not for other users).
+// Queries are members of the state; changes take the scope that holds the lock and collects their
+// effects (DesktopModelScope.h).
 
 #include "platform/desktop/DesktopModel.h"
+#include "platform/desktop/StatusItemRow.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <map>
 #include <set>
 
 namespace platform::desktop {
 
-struct ItemRecord {
+class ModelScope;
+
+inline const QString kBriselBundle = QStringLiteral("de.kalvun.Brisel");
+// The defaults key under which a named item's preferred position is kept.
+QString preferredPositionKey(const QString& name);
+
+// A status item's owner, look and behaviour; where it stands is kept by the row under the same window.
+struct ItemState {
     quint32 window = 0;
     int app = -1;     // index into the applications; -1: Brisel's own item
     int config = -1;  // index of the scenario item within its application
     QString name;
-    double width = 22;
-    bool fixed = false;
     std::optional<int> systemItem;
-    double position = 0;
-    qint64 order = 0;  // creation sequence
     ItemLook look;
     // Brisel's own items.
     QString autosaveName;
     QString toolTip;
-    bool visible = true;
     std::function<void()> action;
     std::uint64_t sendMask = eventMask(EventType::LeftMouseUp);
     std::shared_ptr<Menu> menu;
-    // Layout.
-    bool inRow = false;
-    double x = 0;
-    bool placed = false;
-    QRectF lastFrame;  // kept while no display is plugged
-    // Where the item stood just before its last move, and the item then directly left of it.
-    bool hasPreviousSlot = false;
-    double previousLeft = 0;
-    std::optional<quint32> previousLeftNeighbour;
 };
 
 struct AppRecord {
@@ -81,11 +78,11 @@ struct Assertion {
     QSet<QString> allowedBundleIds;
 };
 
-struct DesktopModel::State {
+struct ModelState {
     std::vector<DisplayConfig> displays;
-    bool plugged = true;
+    StatusItemRow row;  // where every status item stands
     std::vector<AppRecord> apps;
-    std::vector<ItemRecord> items;  // creation order
+    std::vector<ItemState> items;  // creation order
     std::vector<SceneWindow> windows;
     std::vector<OwnWindowRecord> ownWindows;
     QPointF pointer;
@@ -122,70 +119,53 @@ struct DesktopModel::State {
     qint32 nextPid = 401;
     qint64 nextOrder = 1;
     std::uint64_t nextToken = 1;
+
+    // ---- queries (DesktopModelRow.cpp)
+    ItemState* item(quint32 window) { return findWindow(items, window); }
+    const ItemState* item(quint32 window) const { return findWindow(items, window); }
+    RowItem& slot(const ItemState& item);
+    const RowItem& slot(const ItemState& item) const;
+    QString ownerName(const ItemState& item) const;
+    qint32 ownerPid(const ItemState& item) const;
+    std::optional<QString> bundleOf(const ItemState& item) const;
+    bool exists(const ItemState& item) const { return slot(item).exists; }  // its window exists
+    bool hiddenByAssertion(const ItemState& item) const;
+    bool onDisplay(const ItemState& item) const { return row.onDisplay(slot(item)); }
+    QRectF frame(const ItemState& item) const { return row.frame(slot(item)); }  // global
+    StatusItemRecord record(const ItemState& item) const;
+    // ---- (DesktopModel.cpp)
+    QPointF clampToDisplays(QPointF point) const;
+    QPointF toScreen(QPointF global) const;
+    void appendLog(const QString& kind, const QJsonObject& detail);
+    // ---- (DesktopModelEvents.cpp, DesktopModelMenus.cpp)
+    HitTarget hit(QPointF global) const;
+    std::optional<OpenMenuInfo> menuInfo() const;
 };
 
-// Work collected under the lock and done after it is released.
-class Effects {
-public:
-    void add(std::function<void()> block) { blocks.push_back(std::move(block)); }
-    // Runs now on the main thread, else on the main queue.
-    void addOnMain(std::function<void()> block);
-    void run();
-    ~Effects() { run(); }
+// ---- the row (DesktopModelRow.cpp)
+// Lays the row out again after items came, went, changed length or were hidden.
+void relayout(ModelScope& scope);
+// Makes an item with its place in the row, and removes both (and a pending drag or menu of it).
+void addItem(ModelScope& scope, ItemState item, RowItem slot);
+void removeItem(ModelScope& scope, quint32 window);
+// Makes the items of an application that has just started; those that appear late come after their
+// delay, unless the application quit or started again meanwhile or the model is gone.
+void startItems(ModelScope& scope, int app);
+// The drop rule; answers whether the item moved.
+bool dropItem(ModelScope& scope, quint32 window, double toX);
 
-private:
-    std::vector<std::function<void()>> blocks;
-};
+// ---- applications (DesktopModelApps.cpp)
+void quitApplication(ModelScope& scope, int app);
 
-struct ModelInternals {
-    using State = DesktopModel::State;
-    static constexpr double kStatusLayer = 25;
-    static constexpr double kDefaultAXTimeout = 6;
+// ---- the key window (DesktopModelOwnWindows.cpp)
+void setKeyWindow(ModelScope& scope, std::optional<quint32> key);
 
-    static ItemRecord* item(State& s, quint32 window);
-    static const ItemRecord* item(const State& s, quint32 window);
-    static const DisplayConfig* mainDisplay(const State& s);
-    static double displayWidth(const State& s);
-    static double barHeight(const State& s);
-    static QString ownerName(const State& s, const ItemRecord& item);
-    static qint32 ownerPid(const State& s, const ItemRecord& item);
-    static std::optional<QString> bundleOf(const State& s, const ItemRecord& item);
-    static bool exists(const State& s, const ItemRecord& item);  // its window exists
-    static bool hiddenByAssertion(const State& s, const ItemRecord& item);
-    static bool onDisplay(const State& s, const ItemRecord& item);
-    static QRectF frame(const State& s, const ItemRecord& item);  // global
-    static QPointF clampToDisplays(const State& s, QPointF point);
-    static QPointF toScreen(const State& s, QPointF global);
-    static BarItem barItem(const State& s, const ItemRecord& item);
-
-    // Lays the row out again; `changed` is emitted when anything moved.
-    static void relayout(DesktopModel& model, State& s, Effects& effects);
-    static double movableRowRight(const State& s);
-    static double leftEndPosition(const State& s, quint32 except);
-    static void createForeignItem(DesktopModel& model, State& s, int app, int config, Effects& effects);
-    // Makes the items of an application that has just started; those that appear late come after their
-    // delay, unless the application quit or started again meanwhile or the model is gone.
-    static void startItems(DesktopModel& model, State& s, int app, Effects& effects);
-    // The drop rule; answers whether the item moved.
-    static bool drop(DesktopModel& model, State& s, quint32 window, double toX, Effects& effects);
-    static void persistPositions(DesktopModel& model, State& s, Effects& effects);
-
-    static void appendLog(State& s, const QString& kind, const QJsonObject& detail);
-    static void loseKey(DesktopModel& model, State& s, Effects& effects);
-    static void setKey(DesktopModel& model, State& s, std::optional<quint32> key, Effects& effects);
-    static void closeForeignMenu(DesktopModel& model, State& s, Effects& effects, const QString& reason);
-    static void openForeignMenu(DesktopModel& model, State& s, quint32 window, Effects& effects);
-    static void deliverToMonitors(State& s, EventType type, std::uint64_t flags, QPointF global,
-                                  Effects& effects);
-    static void sendOwnAction(State& s, const ItemRecord& item, std::optional<Event> event, Effects& effects);
-
-    static HitTarget hit(const State& s, QPointF global);
-    static HitTarget mouseDown(DesktopModel& model, State& s, QPointF global, MouseButton button,
-                               std::uint64_t flags, bool posted, Effects& effects);
-    static HitTarget mouseUp(DesktopModel& model, State& s, QPointF global, MouseButton button,
-                             std::uint64_t flags, bool posted, Effects& effects);
-    static void quitApp(DesktopModel& model, State& s, int app, Effects& effects);
-    static std::optional<OpenMenuInfo> menuInfo(const State& s);
-};
+// ---- events and menus (DesktopModelEvents.cpp, DesktopModelMenus.cpp)
+void deliverToMonitors(ModelScope& scope, EventType type, std::uint64_t flags, QPointF global);
+void sendOwnAction(ModelScope& scope, const ItemState& item, std::optional<Event> event);
+HitTarget mouseDown(ModelScope& scope, QPointF global, MouseButton button, std::uint64_t flags, bool posted);
+HitTarget mouseUp(ModelScope& scope, QPointF global, MouseButton button, std::uint64_t flags);
+void openForeignMenu(ModelScope& scope, quint32 window);
+void closeForeignMenu(ModelScope& scope, const QString& reason);
 
 }  // namespace platform::desktop

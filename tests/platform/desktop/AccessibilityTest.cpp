@@ -29,7 +29,7 @@ class AccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override { desk = std::make_unique<TestDesktop>(kApps); }
     Accessibility& ax() { return Accessibility::shared(); }
-    AXElementRef at(const BarItem& item) {
+    AXElementRef at(const StatusItemRecord& item) {
         AXElementRef out;
         EXPECT_EQ(ax().elementAtPosition(ax().systemWide(), float(item.x + 5), 12, out), AXError::Success);
         return out;
@@ -73,7 +73,7 @@ TEST_F(AccessibilityTest, HitsOnlyOnDisplay) {
     Defaults::standard().set("NSStatusItem Preferred Position Test.Separator", Value(0));
     auto separator = StatusBar::system().statusItem(10000);
     separator->setAutosaveName("Test.Separator");
-    const BarItem hidden = desk->item("Notefox").value();
+    const StatusItemRecord hidden = desk->item("Notefox").value();
     EXPECT_LT(hidden.x, 0);
     EXPECT_EQ(ax().elementAtPosition(ax().systemWide(), float(hidden.x + 5), 12, out), AXError::NoValue);
     separator.reset();
@@ -137,7 +137,7 @@ TEST_F(AccessibilityTest, PerformingOnBriselsOwnItemSendsItsAction) {
 }
 
 TEST_F(AccessibilityTest, AnApplicationThatDoesNotAnswerTakesTheTimeoutAndCannotComplete) {
-    const BarItem stuck = desk->item("Stuck").value();
+    const StatusItemRecord stuck = desk->item("Stuck").value();
     const double start = desk->time().monotonicNow();
     AXElementRef out;
     EXPECT_EQ(ax().elementAtPosition(ax().systemWide(), float(stuck.x + 5), 12, out),

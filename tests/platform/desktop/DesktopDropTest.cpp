@@ -35,9 +35,9 @@ QByteArray scenarioWith(const QString& others) {
 }
 
 struct Row {
-    std::map<QString, BarItem> byLabel;
+    std::map<QString, StatusItemRecord> byLabel;
     QString order;
-    const BarItem& operator[](const QString& label) const { return byLabel.at(label); }
+    const StatusItemRecord& operator[](const QString& label) const { return byLabel.at(label); }
 };
 
 Row row(const DesktopModel& model) {
@@ -80,7 +80,7 @@ public:
     }
     Row now() const { return row(desk->model()); }
     void drag(const QString& label, double toX) {
-        const BarItem item = now()[label];
+        const StatusItemRecord item = now()[label];
         desk->commandDrag(item.window, item.pid, toX);
     }
 
@@ -226,7 +226,7 @@ TEST(DropTest, OneDragIsPendingAndAnUpForAnotherWindowDoesNothing) {
     DropFixture fixture("A:5 B:6 C:7", 10, std::nullopt);
     const Row before = fixture.now();
     auto& events = SyntheticEvents::shared();
-    const auto post = [&](EventType type, QPointF at, std::uint64_t flags, const BarItem& item) {
+    const auto post = [&](EventType type, QPointF at, std::uint64_t flags, const StatusItemRecord& item) {
         events.post(EventTap::Session, TestDesktop::addressed(type, at, flags, item.window, item.pid));
     };
     post(EventType::LeftMouseDown, {-32000, -32000}, ModifierFlag::Command, before["A"]);

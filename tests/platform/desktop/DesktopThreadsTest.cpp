@@ -32,7 +32,7 @@ TEST(DesktopThreadsTest, BackgroundWorkAndTheMainThreadShareTheModel) {
     const auto items = desk.model().barItems();
     std::atomic<int> done{0};
     for (int worker = 0; worker < 4; ++worker) {
-        const BarItem mover = items[size_t(worker * 3)];
+        const StatusItemRecord mover = items[size_t(worker * 3)];
         globalQueue::async([&, mover, worker] {
             for (int round = 0; round < 5; ++round) {
                 desk.commandDrag(mover.window, mover.pid, 700 + 30 * worker + round, 12, false);

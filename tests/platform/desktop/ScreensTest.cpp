@@ -2,9 +2,12 @@
 
 #include "platform/api/Screens.h"
 #include "platform/api/StatusBar.h"
+#include "platform/api/WindowServer.h"
 #include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace platform::desktop {
 namespace {
@@ -44,6 +47,56 @@ TEST(ScreensTest, UnpluggedThereAreNoScreensAndItemFramesKeepTheirLastValues) {
     desk.model().plugDisplays();
     EXPECT_EQ(Screens::shared().screens().size(), 1u);
     EXPECT_EQ(item->button()->windowFrame()->width(), 40);
+}
+
+// The status-layer entries of the window list by window number.
+std::map<qint64, ValueMap> statusWindows() {
+    std::map<qint64, ValueMap> windows;
+    const auto list = WindowServer::shared().windowList(WindowListOption::All);
+    for (const Value& entry : *list->toArray()) {
+        const ValueMap& map = *entry.toDictionary();
+        if (map.at(WindowKey::layer).toInteger() == 25) windows[*map.at(WindowKey::number).toInteger()] = map;
+    }
+    return windows;
+}
+
+TEST(ScreensTest, AnItemLaunchedWhileUnpluggedIsInTheWindowListWhereTheBarHasIt) {
+    TestDesktop desk(R"({"applications":[{"name":"A","items":[{"width":22}]},
+        {"name":"Late","running":false,"items":[{"width":30,"position":500}]}]})");
+    const auto a = desk.item("A").value();
+    desk.model().unplugDisplays();
+    ASSERT_TRUE(desk.model().launch("Late"));
+    const auto late = desk.item("Late").value();
+    ASSERT_TRUE(late.onScreen);
+    const auto windows = statusWindows();
+    ASSERT_TRUE(windows.count(late.window)) << "the bar has it on screen, so the window list has it";
+    const ValueMap& entry = windows.at(late.window);
+    EXPECT_EQ(entry.at(WindowKey::isOnscreen).toBool(), true);
+    const ValueMap& bounds = *entry.at(WindowKey::bounds).toDictionary();
+    EXPECT_EQ(bounds.at("X").toNumber(), late.x);
+    EXPECT_EQ(bounds.at("Width").toNumber(), 30);
+    EXPECT_EQ(late.x, a.x - 30) << "its place in the row, left of the item already there";
+    EXPECT_EQ(desk.item("A")->x, a.x) << "the others keep their last frames";
+    ASSERT_TRUE(desk.model().accessibilityApp(late.pid));
+    EXPECT_EQ(desk.model().accessibilityApp(late.pid)->items, std::vector<quint32>{late.window});
+    desk.model().plugDisplays();
+    EXPECT_TRUE(desk.item("Late")->onDisplay);
+    EXPECT_EQ(statusWindows().at(late.window).at(WindowKey::bounds).toDictionary()->at("X").toNumber(),
+              late.x);
+}
+
+TEST(ScreensTest, ThePointerComesBackOntoTheDisplaysWhenTheyArePluggedBack) {
+    TestDesktop desk(R"({"displays":[{"width":1440,"height":900},{"width":800,"height":600,"x":1440}]})");
+    desk.model().unplugDisplays();
+    desk.model().userMove({5000, 5000});
+    EXPECT_EQ(desk.model().pointer(), QPointF(5000, 5000))
+        << "with no display there is nothing to keep it on";
+    desk.model().plugDisplays();
+    EXPECT_EQ(desk.model().pointer(), QPointF(2239, 599));
+    desk.model().unplugDisplays();
+    desk.model().warpPointer({-50, 300});
+    desk.model().plugDisplays();
+    EXPECT_EQ(desk.model().pointer(), QPointF(0, 300));
 }
 
 }  // namespace

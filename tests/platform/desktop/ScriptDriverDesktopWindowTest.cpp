@@ -44,8 +44,8 @@ protected:
         QApplication::sendEvent(window.get(), &event);
     }
 
-    BarItem item(const QString& owner) const {
-        for (const BarItem& i : model->barItems()) {
+    StatusItemRecord item(const QString& owner) const {
+        for (const StatusItemRecord& i : model->barItems()) {
             if (i.owner == owner) return i;
         }
         ADD_FAILURE() << "no item of " << owner.toStdString();
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(ScriptDriverDesktopWindow, ForeignMenusShowAsQtMenusThatChooseInTheModel) {
-    const BarItem note = item(QStringLiteral("Notefox"));
+    const StatusItemRecord note = item(QStringLiteral("Notefox"));
     const QPointF at(note.x + note.width / 2, 12);
     mouse(QEvent::MouseButtonPress, at);
     mouse(QEvent::MouseButtonRelease, at);
@@ -84,7 +84,7 @@ TEST_F(ScriptDriverDesktopWindow, ForeignMenusShowAsQtMenusThatChooseInTheModel)
 }
 
 TEST_F(ScriptDriverDesktopWindow, AMenuDismissedWithoutAChoiceClosesInTheModel) {
-    const BarItem note = item(QStringLiteral("Notefox"));
+    const StatusItemRecord note = item(QStringLiteral("Notefox"));
     const QPointF at(note.x + note.width / 2, 12);
     mouse(QEvent::MouseButtonPress, at);
     mouse(QEvent::MouseButtonRelease, at);
@@ -98,8 +98,8 @@ TEST_F(ScriptDriverDesktopWindow, AMenuDismissedWithoutAChoiceClosesInTheModel) 
 }
 
 TEST_F(ScriptDriverDesktopWindow, AnAltDragIsACommandDrag) {
-    const BarItem alpha = item(QStringLiteral("Alpha"));
-    const BarItem note = item(QStringLiteral("Notefox"));
+    const StatusItemRecord alpha = item(QStringLiteral("Alpha"));
+    const StatusItemRecord note = item(QStringLiteral("Notefox"));
     ASSERT_LT(alpha.x, note.x);
     // Alpha, left of Notefox, to Notefox's left edge + its width: right of Notefox.
     const QPointF from(alpha.x + alpha.width / 2, 12);
@@ -111,7 +111,7 @@ TEST_F(ScriptDriverDesktopWindow, AnAltDragIsACommandDrag) {
     EXPECT_GT(item(QStringLiteral("Alpha")).x, item(QStringLiteral("Notefox")).x);
     EXPECT_FALSE(model->openMenu());
     // Without Alt the same drag moves nothing.
-    const BarItem moved = item(QStringLiteral("Alpha"));
+    const StatusItemRecord moved = item(QStringLiteral("Alpha"));
     const QPointF back(moved.x + moved.width / 2, 12);
     mouse(QEvent::MouseButtonPress, back);
     mouse(QEvent::MouseMove, QPointF(back.x() - 40, 12));

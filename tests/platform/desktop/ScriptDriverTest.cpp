@@ -148,7 +148,7 @@ TEST_F(ScriptDriverTest, AFailureInsideTheTrackingLoopEndsTheRun) {
 TEST_F(ScriptDriverTest, ForeignMenusOpenWithoutBlockingAndAreChosenFrom) {
     const auto items = model->barItems();
     ASSERT_FALSE(items.empty());
-    const BarItem note = items.front();
+    const StatusItemRecord note = items.front();
     const QString script = QStringLiteral("click %1 12\ndump menu\nmenu choose Quit Notefox\ndump menu\n")
                                .arg(note.x + note.width / 2);
     EXPECT_EQ(run(script), 0) << readAll(err).toStdString();

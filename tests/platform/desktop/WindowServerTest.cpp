@@ -149,7 +149,7 @@ protected:
 };
 
 TEST_F(PictureTest, OnlyWithScreenRecordingOnDisplayAndAtLeastTwoByTwo) {
-    const BarItem item = desk->item("A").value();
+    const StatusItemRecord item = desk->item("A").value();
     const auto image = picture(item.window);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), QSize(22, 24)) << "size in pixels equals size in points";

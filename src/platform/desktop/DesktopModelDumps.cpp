@@ -1,0 +1,102 @@
+// The dumps a script asks for: one JSON object each, on one line.
+
+#include "platform/api/Defaults.h"
+#include "platform/desktop/DesktopModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace platform::desktop {
+
+namespace {
+
+QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+
+}  // namespace
+
+QByteArray DesktopModel::dumpBar() const {
+    QJsonArray items;
+    for (const auto& item : barItems()) {
+        if (!item.onScreen) continue;
+        items.append(QJsonObject{{QStringLiteral("window"), qint64(item.window)},
+                                 {QStringLiteral("owner"), item.owner},
+                                 {QStringLiteral("name"), item.name},
+                                 {QStringLiteral("pid"), item.pid},
+                                 {QStringLiteral("x"), item.x},
+                                 {QStringLiteral("width"), item.width},
+                                 {QStringLiteral("position"), item.position},
+                                 {QStringLiteral("fixed"), item.fixed},
+                                 {QStringLiteral("own"), item.own},
+                                 {QStringLiteral("onDisplay"), item.onDisplay},
+                                 {QStringLiteral("onScreen"), item.onScreen}});
+    }
+    QJsonArray hidden;
+    for (const auto& item : barItems()) {
+        if (item.onScreen) continue;
+        hidden.append(QJsonObject{{QStringLiteral("window"), qint64(item.window)},
+                                  {QStringLiteral("owner"), item.owner},
+                                  {QStringLiteral("name"), item.name},
+                                  {QStringLiteral("onDisplay"), false},
+                                  {QStringLiteral("onScreen"), false}});
+    }
+    return compact({{QStringLiteral("items"), items},
+                    {QStringLiteral("hidden"), hidden},
+                    {QStringLiteral("displayWidth"), mainDisplayWidth()},
+                    {QStringLiteral("menuBarHeight"), menuBarHeight()},
+                    {QStringLiteral("active"), activeApplicationName()}});
+}
+
+QByteArray DesktopModel::dumpWindows() const {
+    const auto list = windowList(0);
+    const QByteArray windows = list ? toJson(*list, true) : QByteArray("[]");
+    return QByteArray("{\"windows\":") + windows + "}";
+}
+
+QByteArray DesktopModel::dumpMenu() const {
+    const auto menu = openMenu();
+    if (!menu) return compact({{QStringLiteral("open"), false}});
+    QJsonArray rows;
+    for (const auto& row : menu->rows) {
+        QJsonObject r{{QStringLiteral("title"), row.title}, {QStringLiteral("separator"), row.separator}};
+        if (!row.separator) {
+            r.insert(QStringLiteral("enabled"), row.enabled);
+            r.insert(QStringLiteral("checked"), row.checked);
+            r.insert(QStringLiteral("submenu"), row.hasSubmenu);
+            r.insert(QStringLiteral("key"), row.keyEquivalent);
+        }
+        rows.append(r);
+    }
+    return compact({{QStringLiteral("open"), true},
+                    {QStringLiteral("own"), menu->own},
+                    {QStringLiteral("owner"), menu->owner},
+                    {QStringLiteral("item"), qint64(menu->itemWindow)},
+                    {QStringLiteral("items"), rows}});
+}
+
+QByteArray DesktopModel::dumpDefaults() const {
+    return QByteArray("{\"defaults\":") + toJson(Value(Defaults::standard().persistentDomain()), true) + "}";
+}
+
+QByteArray DesktopModel::dumpLog() const {
+    QJsonArray entries;
+    for (const auto& entry : log()) {
+        QJsonObject object = entry.detail;
+        object.insert(QStringLiteral("kind"), entry.kind);
+        object.insert(QStringLiteral("time"), std::round(entry.time * 1000) / 1000);
+        entries.append(object);
+    }
+    return compact({{QStringLiteral("log"), entries}});
+}
+
+QByteArray DesktopModel::dumpPointer() const {
+    const QPointF global = pointer();
+    const QPointF screen = toScreen(global);
+    return compact({{QStringLiteral("x"), global.x()},
+                    {QStringLiteral("y"), global.y()},
+                    {QStringLiteral("screenX"), screen.x()},
+                    {QStringLiteral("screenY"), screen.y()}});
+}
+
+}  // namespace platform::desktop

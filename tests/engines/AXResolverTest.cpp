@@ -5,6 +5,7 @@
 #include "engines/AXResolver.h"
 #include "engines/ItemCapture.h"
 #include "support/FakeAccessibility.h"
+#include "support/FakeServicesTest.h"
 #include "support/FakeWindowServer.h"
 #include "support/FakeWorkspace.h"
 #include "support/ScopedService.h"
@@ -20,7 +21,7 @@ using platform::AXValue;
 
 namespace {
 
-class AXResolverTest : public ::testing::Test {
+class AXResolverTest : public FakeServicesTest {
 protected:
     AXResolverTest() {
         item->pid = 321;
@@ -28,12 +29,6 @@ protected:
         workspace.add(321, QStringLiteral("com.example.notefox"), QStringLiteral("Notefox"));
     }
 
-    FakeAccessibility ax;
-    FakeWorkspace workspace;
-    FakeWindowServer server;
-    ScopedService<platform::Accessibility> installedAx{&ax};
-    ScopedService<platform::Workspace> installedWorkspace{&workspace};
-    ScopedService<platform::WindowServer> installedServer{&server};
     FakeElementRef item = std::make_shared<FakeElement>();
 };
 

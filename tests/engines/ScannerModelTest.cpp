@@ -2,6 +2,7 @@
 
 #include "engines/ScannerModel.h"
 #include "support/FakeAccessibility.h"
+#include "support/FakeServicesTest.h"
 #include "support/FakeWindowServer.h"
 #include "support/FakeWorkspace.h"
 #include "support/QtPrinters.h"
@@ -16,13 +17,9 @@ using namespace testing_support;
 
 namespace {
 
-TEST(ScannerModelTest, EveryAssignmentAndRefreshReachesTheObservers) {
-    FakeWindowServer server;
-    FakeAccessibility ax;
-    FakeWorkspace workspace;
-    ScopedService<platform::WindowServer> installedServer{&server};
-    ScopedService<platform::Accessibility> installedAx{&ax};
-    ScopedService<platform::Workspace> installedWorkspace{&workspace};
+using ScannerModelTest = FakeServicesTest;
+
+TEST_F(ScannerModelTest, EveryAssignmentAndRefreshReachesTheObservers) {
     server.setList(windowList({WindowEntry::item(1, 100)}));
 
     ScannerModel& model = ScannerModel::shared();

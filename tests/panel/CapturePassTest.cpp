@@ -4,6 +4,7 @@
 // planted link.
 
 #include "support/FakeAccessibility.h"
+#include "support/FakeServicesTest.h"
 #include "support/FakeSyntheticEvents.h"
 #include "support/FakeWindowServer.h"
 #include "support/FakeWorkspace.h"
@@ -27,7 +28,7 @@ using platform::Value;
 
 namespace {
 
-class CapturePassFakeTest : public ::testing::Test {
+class CapturePassFakeTest : public FakeServicesTest {
 protected:
     CapturePassFakeTest() : time(platform::VirtualTime::install()) {
         platform::Defaults::standard().remove(BriselBar::labelCacheKey);
@@ -56,13 +57,7 @@ protected:
     }
 
     platform::VirtualTime& time;
-    FakeWindowServer server;
-    FakeAccessibility ax;
-    FakeWorkspace workspace;
     FakeSyntheticEvents events;
-    ScopedService<platform::WindowServer> installedServer{&server};
-    ScopedService<platform::Accessibility> installedAx{&ax};
-    ScopedService<platform::Workspace> installedWorkspace{&workspace};
     ScopedService<platform::SyntheticEvents> installedEvents{&events};
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/base/Localization.h"
 #include "support/FakeAccessibility.h"
+#include "support/FakeServicesTest.h"
 #include "support/FakeWindowServer.h"
 #include "support/FakeWorkspace.h"
 #include "support/ScopedService.h"
@@ -29,7 +30,7 @@ struct Reading {
     std::optional<QString> appName;
 };
 
-class RecognitionTest : public ::testing::Test {
+class RecognitionTest : public FakeServicesTest {
 protected:
     RecognitionTest() { platform::Defaults::standard().remove(BriselBar::labelCacheKey); }
     ~RecognitionTest() override { platform::Defaults::standard().remove(BriselBar::labelCacheKey); }
@@ -54,13 +55,6 @@ protected:
         return BriselBar::makeItem(MenuBarItemInfo{77, 100, 0, 22, 24, owner, name});
     }
     std::optional<QString> cached(const QString& key) { return BriselBar::cachedLabel(key); }
-
-    FakeAccessibility ax;
-    FakeWorkspace workspace;
-    FakeWindowServer server;
-    ScopedService<platform::Accessibility> installedAx{&ax};
-    ScopedService<platform::Workspace> installedWorkspace{&workspace};
-    ScopedService<platform::WindowServer> installedServer{&server};
 };
 
 struct NamingCase {

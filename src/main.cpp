@@ -2,12 +2,14 @@
 // script, or real time and the desktop's window for a person) on a simulated desktop, applies the launch
 // rules and runs the main loop until the application terminates.
 
+#include "app/AppDelegate.h"
 #include "platform/api/Application.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/Scenario.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
 #include "platform/integration/PlatformIntegration.h"
+#include "platform/services/RuntimeFolder.h"
 #include "platform/services/SingleInstance.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 namespace {
 
 struct CommandLine {
+    bool help = false;
     bool version = false;
     std::optional<QString> desktop;  // a scenario file
     std::optional<QString> script;   // a script file, or "-" for standard input
@@ -46,6 +49,10 @@ CommandLine readCommandLine(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--version") {
             line.version = true;
+            continue;
+        }
+        if (argument == "--help") {
+            line.help = true;
             continue;
         }
         bool taken = false;
@@ -102,9 +109,35 @@ std::optional<QString> readScript(const QString& path, QString* error) {
     return QString::fromUtf8(file.readAll());
 }
 
-// The program's own start-up (the application delegate with its status items) is made here once it
-// exists; until then the platform runs with no delegate.
-std::shared_ptr<platform::ApplicationDelegate> makeApplicationDelegate() { return nullptr; }
+void printUsage() {
+    std::printf(
+        "Usage: brisel [--desktop FILE] [--script FILE|-] [--home DIR] [ARGUMENTS...]\n"
+        "       brisel --version | --help\n"
+        "\n"
+        "Runs Brisel on a simulated desktop: in the desktop's window for a person, or with a script in\n"
+        "virtual time.\n"
+        "\n"
+        "  --desktop FILE   the desktop's scenario (JSON); the built-in desktop without it\n"
+        "  --script FILE    runs the desktop script FILE (- reads standard input) without a display\n"
+        "  --home DIR       keeps the run's defaults, logs, reports and registry under DIR\n"
+        "  --version        prints the version\n"
+        "  --help           prints this text\n"
+        "\n"
+        "Every other argument reaches Brisel unchanged, for instance:\n"
+        "  --settings       opens the settings window at start\n"
+        "  --hidetest       runs only the diagnostic of the hide engine\n"
+        "  --desktop-only   runs the desktop without Brisel (for the desktop's own scripts)\n");
+}
+
+// The program's own start-up: the application delegate with its status items, as a background agent (no
+// task-bar entry). The desktop's own scripts run the simulated desktop without the program
+// ("--desktop-only").
+std::shared_ptr<platform::ApplicationDelegate> makeApplicationDelegate() {
+    if (QCoreApplication::arguments().contains(QStringLiteral("--desktop-only"))) return nullptr;
+    auto delegate = std::make_shared<AppDelegate>();
+    platform::Application::shared().setActivationPolicy(platform::ActivationPolicy::Accessory);
+    return delegate;
+}
 
 }  // namespace
 
@@ -113,6 +146,10 @@ int main(int argc, char** argv) {
     if (!line.error.isEmpty()) {
         std::fprintf(stderr, "brisel: %s\n", qPrintable(line.error));
         return 2;
+    }
+    if (line.help) {
+        printUsage();
+        return 0;
     }
     if (line.version) {
         std::printf("Brisel %s\n", BRISEL_VERSION);
@@ -153,6 +190,9 @@ int main(int argc, char** argv) {
     } else {
         scenario = platform::desktop::defaultScenario();
     }
+
+    // Before the application object, which reads the runtime folder.
+    platform::services::exportRuntimeFolder();
 
     if (scripted && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::vector<char*> qtArguments;

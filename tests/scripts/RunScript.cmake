@@ -5,6 +5,9 @@
 #   # exit: N            the exit code the run must end with (0 by default)
 #   # command: ARGS      run the program with these arguments instead of the script (--home is kept)
 #   # unset: VAR ...     run without these environment variables
+#   # arguments: ARGS    further arguments for the program in the scripted run (after the script)
+#   # defaults: JSON     the defaults stored when the run starts: a JSON dictionary on one line
+#   # stderr: empty      the run must write nothing to standard error
 # Beside the script, NAME.expected holds the exact standard output the run must print, and NAME.stderr
 # lines that must each appear in its standard error. A screenshot the script writes to a relative path
 # lands in the home; one whose file name has a reference in tests/scripts/reference/ is compared with it.
@@ -26,12 +29,20 @@ if(first_line MATCHES "^# desktop: (.+)$")
     endif()
 endif()
 set(expected_exit 0)
+set(quiet FALSE)
 foreach(line IN LISTS header_lines)
     if(line MATCHES "^# exit: ([0-9]+)$")
         set(expected_exit ${CMAKE_MATCH_1})
     elseif(line MATCHES "^# command:(.*)$")
         separate_arguments(command_args UNIX_COMMAND "${CMAKE_MATCH_1}")
         set(args --home ${HOME_DIR} ${command_args})
+    elseif(line MATCHES "^# arguments:(.*)$")
+        separate_arguments(extra_args UNIX_COMMAND "${CMAKE_MATCH_1}")
+        list(APPEND args ${extra_args})
+    elseif(line MATCHES "^# defaults: (.+)$")
+        file(WRITE ${HOME_DIR}/.config/brisel/defaults.json "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^# stderr: empty$")
+        set(quiet TRUE)
     elseif(line MATCHES "^# unset: (.+)$")
         separate_arguments(unset_vars UNIX_COMMAND "${CMAKE_MATCH_1}")
         foreach(var IN LISTS unset_vars)
@@ -57,6 +68,10 @@ elseif(EXISTS ${expected_file})
                             "--- expected\n${expected}--- actual (also in ${HOME_DIR}/actual.out)\n${out}"
                             "--- stderr\n${err}")
     endif()
+endif()
+
+if(quiet AND NOT err STREQUAL "")
+    message(FATAL_ERROR "standard error is not empty\n--- stderr\n${err}")
 endif()
 
 set(stderr_file ${script_dir}/${script_name}.stderr)

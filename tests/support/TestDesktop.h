@@ -35,6 +35,7 @@ public:
     platform::VirtualTime& time() { return *clock; }
     platform::desktop::Desktop& desktop() { return *simulated; }
     platform::desktop::DesktopModel& model() { return simulated->model(); }
+    const platform::desktop::DesktopModel& model() const { return simulated->model(); }
 
     // The bar item of an application by owner and window name.
     std::optional<platform::desktop::StatusItemRecord> item(

@@ -38,6 +38,10 @@ namespace platform::desktop {
 
 struct ModelState;  // behind the mutex (DesktopModelState.h)
 
+// Draws one menu as the desktop shows it (global coordinates), with the row at index `highlighted`
+// (none when out of range) in the selection colour.
+void paintMenuPanel(QPainter& painter, const OpenMenuInfo& menu, bool dark, int highlighted = -1);
+
 class DesktopModel : public QObject {
     Q_OBJECT
 public:

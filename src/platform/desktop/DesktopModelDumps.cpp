@@ -14,23 +14,51 @@ namespace {
 
 QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
+// The entries of one of Brisel's submenus, as the rows of a menu are dumped.
+QJsonArray submenuRows(const Menu& menu) {
+    QJsonArray rows;
+    for (const auto& item : menu.items) {
+        QJsonObject r{{QStringLiteral("title"), item->title},
+                      {QStringLiteral("separator"), item->isSeparatorItem}};
+        if (!item->isSeparatorItem) {
+            r.insert(QStringLiteral("enabled"), item->enabled && (item->action || item->submenu));
+            r.insert(QStringLiteral("checked"), item->state == MenuItemState::On);
+            r.insert(QStringLiteral("submenu"), item->submenu != nullptr);
+            r.insert(QStringLiteral("key"), item->keyEquivalent);
+        }
+        rows.append(r);
+    }
+    return rows;
+}
+
 }  // namespace
 
 QByteArray DesktopModel::dumpBar() const {
     QJsonArray items;
     for (const auto& item : barItems()) {
         if (!item.onScreen) continue;
-        items.append(QJsonObject{{QStringLiteral("window"), qint64(item.window)},
-                                 {QStringLiteral("owner"), item.owner},
-                                 {QStringLiteral("name"), item.name},
-                                 {QStringLiteral("pid"), item.pid},
-                                 {QStringLiteral("x"), item.x},
-                                 {QStringLiteral("width"), item.width},
-                                 {QStringLiteral("position"), item.position},
-                                 {QStringLiteral("fixed"), item.fixed},
-                                 {QStringLiteral("own"), item.own},
-                                 {QStringLiteral("onDisplay"), item.onDisplay},
-                                 {QStringLiteral("onScreen"), item.onScreen}});
+        QJsonObject entry{{QStringLiteral("window"), qint64(item.window)},
+                          {QStringLiteral("owner"), item.owner},
+                          {QStringLiteral("name"), item.name},
+                          {QStringLiteral("pid"), item.pid},
+                          {QStringLiteral("x"), item.x},
+                          {QStringLiteral("width"), item.width},
+                          {QStringLiteral("position"), item.position},
+                          {QStringLiteral("fixed"), item.fixed},
+                          {QStringLiteral("own"), item.own},
+                          {QStringLiteral("onDisplay"), item.onDisplay},
+                          {QStringLiteral("onScreen"), item.onScreen}};
+        if (item.own) {
+            // Brisel's own process identifier differs from run to run.
+            entry.remove(QStringLiteral("pid"));
+            // What the button shows: its image by the image's description, its title, its dimmed look.
+            const ItemLook look = ownItemLook(item.window);
+            entry.insert(QStringLiteral("image"),
+                         look.image.isNull() ? QString() : look.image.text(QStringLiteral("description")));
+            entry.insert(QStringLiteral("title"), look.title);
+            entry.insert(QStringLiteral("dimmed"), look.appearsDisabled);
+        }
+        items.append(entry);
     }
     QJsonArray hidden;
     for (const auto& item : barItems()) {
@@ -57,6 +85,7 @@ QByteArray DesktopModel::dumpWindows() const {
 QByteArray DesktopModel::dumpMenu() const {
     const auto menu = openMenu();
     if (!menu) return compact({{QStringLiteral("open"), false}});
+    const std::shared_ptr<Menu> own = menu->own ? ownItemMenu(menu->itemWindow) : nullptr;
     QJsonArray rows;
     for (const auto& row : menu->rows) {
         QJsonObject r{{QStringLiteral("title"), row.title}, {QStringLiteral("separator"), row.separator}};
@@ -65,6 +94,8 @@ QByteArray DesktopModel::dumpMenu() const {
             r.insert(QStringLiteral("checked"), row.checked);
             r.insert(QStringLiteral("submenu"), row.hasSubmenu);
             r.insert(QStringLiteral("key"), row.keyEquivalent);
+            const auto entry = own && row.hasSubmenu ? own->find(row.title) : nullptr;
+            if (entry && entry->submenu) r.insert(QStringLiteral("items"), submenuRows(*entry->submenu));
         }
         rows.append(r);
     }

@@ -154,19 +154,17 @@ void DesktopModel::paintMenuBar(QPainter& painter) const {
     painter.restore();
 }
 
-void DesktopModel::paintMenus(QPainter& painter) const {
-    const auto menu = openMenu();
-    if (!menu) return;
-    const bool dark = desktopScenario.dark;
+void paintMenuPanel(QPainter& painter, const OpenMenuInfo& menu, bool dark, int highlighted) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(menu->frame, 6, 6);
+    path.addRoundedRect(menu.frame, 6, 6);
     painter.fillPath(path, dark ? QColor(50, 50, 52, 245) : QColor(250, 250, 250, 245));
     painter.setPen(QPen(dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 40), 1));
     painter.drawPath(path);
     const QColor text = barTextColor(dark);
-    for (const auto& row : menu->rows) {
+    for (std::size_t i = 0; i < menu.rows.size(); ++i) {
+        const MenuRow& row = menu.rows[i];
         if (row.separator) {
             const double y = row.frame.center().y();
             painter.setPen(QPen(dark ? QColor(255, 255, 255, 50) : QColor(0, 0, 0, 40), 1));
@@ -174,6 +172,12 @@ void DesktopModel::paintMenus(QPainter& painter) const {
             continue;
         }
         QColor color = text;
+        if (static_cast<int>(i) == highlighted && row.enabled) {
+            QPainterPath selection;
+            selection.addRoundedRect(row.frame.adjusted(5, 1, -5, -1), 4, 4);
+            painter.fillPath(selection, QColor(10, 110, 230));
+            color = Qt::white;
+        }
         if (!row.enabled) color.setAlpha(90);
         painter.setPen(color);
         painter.setFont(barFont(13));
@@ -191,6 +195,11 @@ void DesktopModel::paintMenus(QPainter& painter) const {
         }
     }
     painter.restore();
+}
+
+void DesktopModel::paintMenus(QPainter& painter) const {
+    const auto menu = openMenu();
+    if (menu) paintMenuPanel(painter, *menu, desktopScenario.dark);
 }
 
 QImage DesktopModel::itemPicture(quint32 window) const {

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -69,44 +68,21 @@ QString keyName(const QKeyEvent& event) {
     }
 }
 
-// Fills a Qt menu from one of Brisel's menus, submenus included; choosing an item asks the model.
-void fillFromMenu(QMenu& target, const Menu& menu, const std::function<void(const QString&)>& choose) {
-    for (const auto& item : menu.items) {
-        if (item->isSeparatorItem) {
-            target.addSeparator();
-            continue;
-        }
-        // `&` would be read as a mnemonic.
-        const QString title = QString(item->title).replace(u'&', QStringLiteral("&&"));
-        if (item->submenu) {
-            QMenu* sub = target.addMenu(title);
-            fillFromMenu(*sub, *item->submenu, choose);
-            continue;
-        }
-        QAction* action = target.addAction(title);
-        action->setEnabled(item->enabled && item->action);
-        action->setCheckable(item->state != MenuItemState::Off);
-        action->setChecked(item->state == MenuItemState::On);
-        const QString key = item->title;
-        QObject::connect(action, &QAction::triggered, &target, [choose, key] { choose(key); });
-    }
-}
-
 }  // namespace
 
 DesktopWindow::DesktopWindow(DesktopModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), model_(model) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), model(model) {
     setWindowTitle(QStringLiteral("Brisel desktop"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(static_cast<int>(std::ceil(model.mainDisplayWidth())),
                  static_cast<int>(std::ceil(model.mainDisplayHeight())));
-    connect(&model_, &DesktopModel::changed, this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
-    connect(&model_, &DesktopModel::menuOpened, this, &DesktopWindow::showOpenMenu, Qt::QueuedConnection);
-    connect(&model_, &DesktopModel::menuClosed, this, &DesktopWindow::hideMenuPopup, Qt::QueuedConnection);
+    connect(&model, &DesktopModel::changed, this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    connect(&model, &DesktopModel::menuOpened, this, &DesktopWindow::menuChanged, Qt::QueuedConnection);
+    connect(&model, &DesktopModel::menuClosed, this, &DesktopWindow::menuChanged, Qt::QueuedConnection);
 }
 
-DesktopWindow::~DesktopWindow() { delete popup_.data(); }
+DesktopWindow::~DesktopWindow() = default;
 
 void DesktopWindow::showOnPrimaryScreen() {
     QPoint origin;
@@ -122,51 +98,168 @@ void DesktopWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintDesktop(painter, model_);
+    paintDesktop(painter, model);
+    const std::optional<OpenMenuInfo> menu = model.openMenu();
+    if (!menu) return;
+    painter.setFont(desktopFont());
+    paintMenuPanel(painter, *menu, model.isDark(), highlighted);
+    if (submenu) paintMenuPanel(painter, submenu->info, model.isDark(), submenuHighlighted);
+}
+
+void DesktopWindow::menuChanged() {
+    // The signals arrive queued: the pointer may have acted on the menu that is open now already.
+    const std::optional<OpenMenuInfo> menu = model.openMenu();
+    if (!menu || !submenu || submenu->info.itemWindow != menu->itemWindow || !menu->own) {
+        highlighted = -1;
+        submenu.reset();
+        submenuHighlighted = -1;
+    }
+    update();
+}
+
+int DesktopWindow::rowAt(const OpenMenuInfo& menu, QPointF at) {
+    for (std::size_t i = 0; i < menu.rows.size(); ++i) {
+        if (!menu.rows[i].separator && menu.rows[i].frame.contains(at)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void DesktopWindow::openSubmenu(const OpenMenuInfo& menu, int row) {
+    if (submenu && submenu->parentRow == row) return;
+    submenu.reset();
+    submenuHighlighted = -1;
+    const std::shared_ptr<Menu> own = menu.own ? model.ownItemMenu(menu.itemWindow) : nullptr;
+    const MenuRow& parent = menu.rows[static_cast<std::size_t>(row)];
+    const std::shared_ptr<MenuItem> entry = own ? own->find(parent.title) : nullptr;
+    if (!entry || !entry->submenu) return;
+    // The submenu takes the open menu's width and row heights and stands beside its row, on the left
+    // when there is no room on the right.
+    Submenu shown{row, {}};
+    shown.info.own = true;
+    shown.info.itemWindow = menu.itemWindow;
+    shown.info.owner = menu.owner;
+    const double width = menu.frame.width();
+    const double padding = menu.rows.empty() ? 0 : menu.rows.front().frame.top() - menu.frame.top();
+    double x = parent.frame.right() - 2;
+    if (x + width > this->width()) x = parent.frame.left() - width + 2;
+    const double top = parent.frame.top() - padding;
+    double y = top + padding;
+    for (const auto& item : entry->submenu->items) {
+        MenuRow sub;
+        sub.separator = item->isSeparatorItem;
+        sub.title = item->title;
+        sub.enabled = !item->isSeparatorItem && item->enabled && item->action != nullptr;
+        sub.checked = item->state == MenuItemState::On;
+        sub.keyEquivalent = item->keyEquivalent;
+        const double height = sub.separator ? parent.frame.height() / 2 : parent.frame.height();
+        sub.frame = QRectF(x, y, width, height);
+        y += height;
+        shown.info.rows.push_back(sub);
+    }
+    shown.info.frame = QRectF(x, top, width, y + padding - top);
+    submenu = std::move(shown);
+}
+
+bool DesktopWindow::trackMenuPointer(QPointF at) {
+    const std::optional<OpenMenuInfo> menu = model.openMenu();
+    const int oldRow = highlighted;
+    const int oldSubRow = submenuHighlighted;
+    const bool hadSubmenu = submenu.has_value();
+    bool overMenu = false;
+    if (!menu) {
+        submenu.reset();
+        highlighted = submenuHighlighted = -1;
+    } else if (submenu && submenu->info.frame.contains(at)) {
+        overMenu = true;
+        submenuHighlighted = rowAt(submenu->info, at);
+    } else if (menu->frame.contains(at)) {
+        overMenu = true;
+        highlighted = rowAt(*menu, at);
+        submenuHighlighted = -1;
+        if (highlighted >= 0 && menu->rows[static_cast<std::size_t>(highlighted)].hasSubmenu) {
+            openSubmenu(*menu, highlighted);
+        } else {
+            submenu.reset();
+        }
+    } else {
+        // Outside both, the open submenu stays, with its parent row still highlighted.
+        if (!submenu) highlighted = -1;
+        submenuHighlighted = -1;
+    }
+    if (highlighted != oldRow || submenuHighlighted != oldSubRow || submenu.has_value() != hadSubmenu)
+        update();
+    return overMenu;
 }
 
 void DesktopWindow::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position();
+    if (submenu && submenu->info.frame.contains(at)) {
+        pressed = Press{at, false, false, false, true, false};
+        return;
+    }
+    // A press on a row with a submenu only opens the submenu.
+    if (const std::optional<OpenMenuInfo> menu = model.openMenu()) {
+        const int row = rowAt(*menu, at);
+        if (row >= 0 && menu->rows[static_cast<std::size_t>(row)].hasSubmenu) {
+            trackMenuPointer(at);
+            pressed = Press{at, false, false, false, false, true};
+            return;
+        }
+    }
     const bool alt = event->modifiers().testFlag(Qt::AltModifier) && event->button() == Qt::LeftButton;
-    press_ = Press{at, alt, false, false};
+    pressed = Press{at, alt, false, false, false, false};
     if (alt) return;  // decided on release: a command-drag, or a click with the option flag
-    press_->delivered = true;
-    model_.userMouseDown(at, buttonOf(event->button()), flagsOf(event->modifiers()));
+    pressed->delivered = true;
+    model.userMouseDown(at, buttonOf(event->button()), flagsOf(event->modifiers()));
 }
 
 void DesktopWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    if (press_ && event->buttons() != Qt::NoButton) {
-        if (std::hypot(at.x() - press_->at.x(), at.y() - press_->at.y()) >= kDragDistance)
-            press_->moved = true;
+    if (pressed && event->buttons() != Qt::NoButton) {
+        if (std::hypot(at.x() - pressed->at.x(), at.y() - pressed->at.y()) >= kDragDistance)
+            pressed->moved = true;
+        trackMenuPointer(at);
         return;
     }
-    model_.userMove(at);
+    trackMenuPointer(at);
+    model.userMove(at);
 }
 
 void DesktopWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (!press_) return;
-    const Press press = *press_;
-    press_.reset();
+    if (!pressed) return;
+    const Press press = *pressed;
+    pressed.reset();
     const QPointF at = event->position();
+    if (press.inSubmenu) {
+        if (!submenu) return;
+        const int row = rowAt(submenu->info, at);
+        if (row >= 0 && submenu->info.rows[static_cast<std::size_t>(row)].enabled)
+            model.chooseMenuItem(submenu->info.rows[static_cast<std::size_t>(row)].title);
+        return;
+    }
+    if (press.consumed) return;
     const MouseButton button = buttonOf(event->button());
     if (press.delivered) {
-        model_.userMouseUp(at, button, flagsOf(event->modifiers()));
+        model.userMouseUp(at, button, flagsOf(event->modifiers()));
         return;
     }
     if (press.moved) {
-        model_.userDrag(press.at, at, model_.itemAt(press.at).has_value());
+        model.userDrag(press.at, at, model.itemAt(press.at).has_value());
     } else {
-        model_.userClick(press.at, button, flagsOf(event->modifiers()));
+        model.userClick(press.at, button, flagsOf(event->modifiers()));
     }
 }
 
 void DesktopWindow::keyPressEvent(QKeyEvent* event) {
     const QString name = keyName(*event);
     if (name.isEmpty()) return;
-    const std::optional<quint32> keyWindow = model_.userKey(name);
+    if (name == u"Escape" && model.openMenu()) {
+        model.closeMenu();
+        return;
+    }
+    const std::optional<quint32> keyWindow = model.userKey(name);
     if (!keyWindow) return;
-    const auto own = model_.ownWindow(*keyWindow);
+    const auto own = model.ownWindow(*keyWindow);
     QWidget* window = own ? scriptwidgets::windowAt(own->frame.center(), this) : nullptr;
     if (window) scriptwidgets::pressKey(window, name);
 }
@@ -174,55 +267,6 @@ void DesktopWindow::keyPressEvent(QKeyEvent* event) {
 void DesktopWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     Application::shared().terminate();
-}
-
-void DesktopWindow::showOpenMenu() {
-    const std::optional<OpenMenuInfo> info = model_.openMenu();
-    hideMenuPopup();
-    if (!info) return;
-    auto* popup = new QMenu(this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    choosing_ = false;
-    const auto choose = [this](const QString& title) {
-        choosing_ = true;
-        model_.chooseMenuItem(title);
-    };
-    std::shared_ptr<Menu> own = info->own ? model_.ownItemMenu(info->itemWindow) : nullptr;
-    if (own) {
-        fillFromMenu(*popup, *own, choose);
-    } else {
-        for (const MenuRow& row : info->rows) {
-            if (row.separator) {
-                popup->addSeparator();
-                continue;
-            }
-            QAction* action = popup->addAction(QString(row.title).replace(u'&', QStringLiteral("&&")));
-            action->setEnabled(row.enabled);
-            const QString title = row.title;
-            connect(action, &QAction::triggered, popup, [choose, title] { choose(title); });
-        }
-    }
-    // A menu hides before its chosen action fires, so whether it closed without a choice is known only
-    // afterwards.
-    const quint32 itemWindow = info->itemWindow;
-    connect(popup, &QMenu::aboutToHide, this, [this, itemWindow] {
-        QPointer<DesktopWindow> self = this;
-        mainQueue::async([self, itemWindow] {
-            if (!self || self->choosing_) return;
-            const auto open = self->model_.openMenu();
-            if (open && open->itemWindow == itemWindow) self->model_.closeMenu();
-        });
-    });
-    popup_ = popup;
-    popup->popup(mapToGlobal(info->frame.topLeft().toPoint()));
-}
-
-void DesktopWindow::hideMenuPopup() {
-    if (!popup_) return;
-    // The model already closed it: nothing to report back.
-    choosing_ = true;
-    popup_->close();
-    popup_ = nullptr;
 }
 
 }  // namespace platform::desktop

@@ -1,14 +1,17 @@
-// The desktop's window for a person, offscreen: a click on another application's item opens its menu as
-// a small Qt menu whose entries choose in the model, and an Alt-drag is a command-drag.
+// The desktop's window for a person, offscreen: a click on another application's item opens its menu,
+// drawn inside the window, whose rows choose in the model; Brisel's own menus open their submenus beside
+// their row; and an Alt-drag is a command-drag.
 
 #include "platform/core/VirtualTime.h"
 #include "platform/desktop/DesktopModel.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/Scenario.h"
 
-#include <QAction>
+#include "platform/api/Time.h"
+
 #include <QApplication>
-#include <QMenu>
+#include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -52,49 +55,92 @@ protected:
         return {};
     }
 
-    QMenu* visibleMenu() const {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) return menu;
-        }
-        return nullptr;
+    void click(QPointF at) {
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseButtonRelease, at);
+        time->runUntilIdle();
     }
+
+    QPointF rowCenter(const QString& title) const {
+        const auto menu = model->openMenu();
+        if (menu) {
+            for (const MenuRow& row : menu->rows) {
+                if (row.title == title) return row.frame.center();
+            }
+        }
+        ADD_FAILURE() << "no open row " << title.toStdString();
+        return {};
+    }
+
+    QColor pixel(QPointF at) const { return window->grab().toImage().pixelColor(at.toPoint()); }
 
     VirtualTime* time = nullptr;
     std::unique_ptr<DesktopModel> model;
     std::unique_ptr<DesktopWindow> window;
 };
 
-TEST_F(ScriptDriverDesktopWindow, ForeignMenusShowAsQtMenusThatChooseInTheModel) {
+TEST_F(ScriptDriverDesktopWindow, ForeignMenusAreDrawnInTheWindowAndChooseInTheModel) {
     const StatusItemRecord note = item(QStringLiteral("Notefox"));
-    const QPointF at(note.x + note.width / 2, 12);
-    mouse(QEvent::MouseButtonPress, at);
-    mouse(QEvent::MouseButtonRelease, at);
-    time->runUntilIdle();
-    ASSERT_TRUE(model->openMenu());
-    QMenu* menu = visibleMenu();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Quit Notefox"));
+    click(QPointF(note.x + note.width / 2, 12));
+    const auto menu = model->openMenu();
+    ASSERT_TRUE(menu);
+    // No window of its own: the menu's panel is part of the desktop's picture.
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), 1);
+    const QPointF inMenu(menu->frame.center().x(), menu->frame.top() + 2);
+    const QColor panel = pixel(inMenu);
 
-    menu->actions()[1]->trigger();
-    time->runUntilIdle();
+    click(rowCenter(QStringLiteral("Quit Notefox")));
     EXPECT_FALSE(model->openMenu());
     EXPECT_FALSE(model->isRunning(QStringLiteral("Notefox")));
-    EXPECT_EQ(visibleMenu(), nullptr);
+    EXPECT_NE(pixel(inMenu), panel);
 }
 
 TEST_F(ScriptDriverDesktopWindow, AMenuDismissedWithoutAChoiceClosesInTheModel) {
     const StatusItemRecord note = item(QStringLiteral("Notefox"));
     const QPointF at(note.x + note.width / 2, 12);
-    mouse(QEvent::MouseButtonPress, at);
-    mouse(QEvent::MouseButtonRelease, at);
+    for (const bool byKey : {true, false}) {
+        click(at);
+        ASSERT_TRUE(model->openMenu());
+        if (byKey) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(window.get(), &escape);
+        } else {
+            click(QPointF(600, 400));
+        }
+        time->runUntilIdle();
+        EXPECT_FALSE(model->openMenu()) << (byKey ? "Escape" : "a click elsewhere");
+        EXPECT_TRUE(model->isRunning(QStringLiteral("Notefox")));
+    }
+}
+
+TEST_F(ScriptDriverDesktopWindow, AnOwnSubmenuOpensBesideItsRowAndChoosesThere) {
+    const quint32 own = model->createOwnItem(24);
+    auto menu = std::make_shared<Menu>();
+    QString chosen;
+    menu->addItem(QStringLiteral("Show"), [&](MenuItem&) { chosen = QStringLiteral("Show"); });
+    auto styles = std::make_shared<Menu>();
+    styles->addItem(QStringLiteral("Grid"), [&](MenuItem&) { chosen = QStringLiteral("Grid"); });
+    menu->addItem(QStringLiteral("Design"), nullptr)->submenu = styles;
+    model->setOwnItemMenu(own, menu);
+
+    // The menu is tracked inside `performClick`; the pointer acts on it from the main queue meanwhile.
+    mainQueue::async([&] {
+        const QPointF design = rowCenter(QStringLiteral("Design"));
+        mouse(QEvent::MouseMove, design);
+        // A press on the submenu's row keeps the menu open.
+        click(design);
+        ASSERT_TRUE(model->openMenu());
+        // The menu stands at the display's right end, so its submenu opens on its left, at the row's
+        // height, as wide as the menu.
+        const QRectF frame = model->openMenu()->frame;
+        const QPointF grid(frame.left() - frame.width() / 2, design.y());
+        mouse(QEvent::MouseMove, grid);
+        click(grid);
+    });
+    model->performClick(own);
     time->runUntilIdle();
-    QMenu* menu = visibleMenu();
-    ASSERT_NE(menu, nullptr);
-    menu->close();
-    time->runUntilIdle();
+    EXPECT_EQ(chosen, QStringLiteral("Grid"));
     EXPECT_FALSE(model->openMenu());
-    EXPECT_TRUE(model->isRunning(QStringLiteral("Notefox")));
 }
 
 TEST_F(ScriptDriverDesktopWindow, AnAltDragIsACommandDrag) {

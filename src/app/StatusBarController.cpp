@@ -1,0 +1,95 @@
+// The controller's construction in both modes and its reaction to a preferences change.
+
+#include "app/StatusBarController.h"
+
+#include "app/base/Preferences.h"
+#include "engines/MenuBarHideEngine.h"
+#include "panel/BriselBar.h"
+#include "platform/api/Application.h"
+#include "platform/api/NotificationCenter.h"
+
+namespace {
+
+// Engine mode applies the allow list this long after start; separator mode reads the hidden zone after
+// the first delay, while it is still shown, and starts the first full capture pass after the second.
+constexpr double kEngineCollapseDelay = 0.8;
+constexpr double kFirstCacheDelay = 0.7;
+constexpr double kFirstCaptureDelay = 0.6;
+
+std::weak_ptr<StatusBarController>& sharedController() {
+    static std::weak_ptr<StatusBarController> controller;
+    return controller;
+}
+
+}  // namespace
+
+std::shared_ptr<StatusBarController> StatusBarController::shared() { return sharedController().lock(); }
+
+std::shared_ptr<StatusBarController> StatusBarController::make() { return make(MenuBarHideEngine::shared()); }
+
+std::shared_ptr<StatusBarController> StatusBarController::make(MenuBarHideEngine& engine) {
+    auto controller = std::make_shared<StatusBarController>(ConstructionKey{}, engine);
+    controller->construct();
+    return controller;
+}
+
+StatusBarController::StatusBarController(ConstructionKey, MenuBarHideEngine& engine)
+    : hideEngine(engine), bar(platform::StatusBar::system()), usesEngine(engine.isAvailable()) {}
+
+void StatusBarController::construct() {
+    sharedController() = weak_from_this();
+    buildItems();
+    setupHover();
+    platform::NotificationCenter::defaultCenter().addObserver(NotificationName::briselPrefsChanged,
+                                                              weakly(&StatusBarController::prefsChanged));
+    // Whatever ends the run, no other application's item may stay hidden after it.
+    if (usesEngine) {
+        QObject::connect(&platform::Application::shared(), &platform::Application::terminating,
+                         weakly(&StatusBarController::releaseRestrictionAtExit));
+    }
+
+    if (usesEngine) {
+        updateChevron();
+        platform::mainQueue::asyncAfter(kEngineCollapseDelay, weakly([](StatusBarController& self) {
+                                            self.engineCollapse();
+                                            self.startEngineWatch();
+                                        }));
+        return;
+    }
+
+    applyLayout();
+    BriselBar::shared().onClose = weakly([](StatusBarController& self) {
+        self.tileOpen = false;
+        self.lastTileClose = platform::clock::monotonic();
+        self.hoverWaitsForExit = true;
+    });
+    platform::mainQueue::asyncAfter(kFirstCacheDelay, weakly([](StatusBarController& self) {
+                                        self.refreshCache();
+                                        self.collapseToResting();
+                                        platform::mainQueue::asyncAfter(
+                                            kFirstCaptureDelay, self.weakly([](StatusBarController& c) {
+                                                c.rebuildFullCache();
+                                                c.startAutoRefresh();
+                                            }));
+                                    }));
+}
+
+void StatusBarController::prefsChanged() {
+    Preferences& prefs = Preferences::shared();
+    if (usesEngine) {
+        setupHover();
+        // A change of the hidden applications or system items takes effect at once, unless everything
+        // is shown right now; the next collapse computes the list anew.
+        if (!engineRevealed) applyEngineAllowList();
+        updateChevron();
+        return;
+    }
+    if (prefs.enableAlwaysHidden()) {
+        addAlwaysSeparator();
+    } else {
+        removeAlwaysSeparator();
+    }
+    setupHover();
+    applyLayout();
+    applyItemFilter();
+}

@@ -10,7 +10,8 @@
 //   HostStatistics.h         the readers below "/", or a scenario's fixed figures                 services
 //   LoginItem.h              XdgLoginItem: the autostart entry in the run's configuration folder  services
 //   Workspace.h, Screens.h, StatusBar.h, EventMonitor.h, WindowServer.h, SyntheticEvents.h,
-//   Accessibility.h, DynamicRuntime.h, Location.h    the simulated desktop (provideDesktopServices) desktop
+//   Accessibility.h, DynamicRuntime.h, Location.h, OwnWindows.h
+//                            the simulated desktop's services (provideDesktopServices)            desktop
 
 #include "platform/integration/PlatformIntegration.h"
 
@@ -19,6 +20,7 @@
 #include "platform/api/DynamicRuntime.h"
 #include "platform/api/EventMonitor.h"
 #include "platform/api/Location.h"
+#include "platform/api/OwnWindows.h"
 #include "platform/api/Paths.h"
 #include "platform/api/Screens.h"
 #include "platform/api/StatusBar.h"
@@ -31,6 +33,7 @@
 #include "platform/desktop/SimulatedDynamicRuntime.h"
 #include "platform/desktop/SimulatedEventMonitors.h"
 #include "platform/desktop/SimulatedLocation.h"
+#include "platform/desktop/SimulatedOwnWindows.h"
 #include "platform/desktop/SimulatedScreens.h"
 #include "platform/desktop/SimulatedStatusBar.h"
 #include "platform/desktop/SimulatedSyntheticEvents.h"
@@ -63,6 +66,7 @@ void provideDesktopServices(desktop::Desktop& desktop) {
     desktop.provide<Accessibility, SimulatedAccessibility>();
     desktop.provide<DynamicRuntime, SimulatedDynamicRuntime>();
     desktop.provide<LocationServices, SimulatedLocation>();
+    desktop.provide<OwnWindows, SimulatedOwnWindows>();
 }
 
 // The defaults key of the forecast service's base address.

@@ -12,6 +12,7 @@
 #include "platform/api/EventMonitor.h"
 #include "platform/api/Location.h"
 #include "platform/api/LoginItem.h"
+#include "platform/api/OwnWindows.h"
 #include "platform/api/Paths.h"
 #include "platform/api/Process.h"
 #include "platform/api/Screens.h"
@@ -145,7 +146,8 @@ bool installed() {
 bool everyDesktopServiceInstalled() {
     return installed<Workspace>() && installed<Screens>() && installed<StatusBar>() &&
            installed<EventMonitors>() && installed<WindowServer>() && installed<SyntheticEvents>() &&
-           installed<Accessibility>() && installed<DynamicRuntime>() && installed<LocationServices>();
+           installed<Accessibility>() && installed<DynamicRuntime>() && installed<LocationServices>() &&
+           installed<OwnWindows>();
 }
 
 TEST(PlatformIntegrationTest, ADesktopsServicesStandInTheirSlotsWhileItLives) {
@@ -164,6 +166,7 @@ TEST(PlatformIntegrationTest, ADesktopsServicesStandInTheirSlotsWhileItLives) {
     second.reset();
     EXPECT_FALSE(installed<Workspace>());
     EXPECT_FALSE(installed<LocationServices>());
+    EXPECT_FALSE(installed<OwnWindows>());
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 // cache), StatusBarActivation.cpp and StatusBarPinning.cpp. Every callback the controller hands out
 // holds it weakly and does nothing once it is gone.
 
-#include "panel/BarGroup.h"
-#include "panel/BarItem.h"
-#include "panel/Stat.h"
+#include "items/BarGroup.h"
+#include "items/BarItem.h"
+#include "items/Stat.h"
 #include "platform/api/EventMonitor.h"
 #include "platform/api/Menu.h"
 #include "platform/api/StatusBar.h"

@@ -3,7 +3,7 @@
 // (bar, panel, off). The row stands for the item's key, not for a position in the list: whatever the
 // list does meanwhile, a choice in this row stores the placement of this key.
 
-#include "panel/BarItem.h"
+#include "items/BarItem.h"
 #include "settings/SettingsRow.h"
 
 #include <QJsonObject>

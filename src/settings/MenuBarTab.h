@@ -5,7 +5,7 @@
 // again (off the main thread), in separator mode a capture pass is asked of the status-item controller
 // when nothing is detected yet.
 
-#include "panel/BarItem.h"
+#include "items/BarItem.h"
 #include "settings/SettingsEnvironment.h"
 #include "settings/SettingsPage.h"
 

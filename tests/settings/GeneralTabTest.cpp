@@ -172,7 +172,7 @@ TEST_F(GeneralTabTest, StartAtLoginShowsTheLoginItemsRealStateAfterAFailedRegist
     Switch* login = tab->findChild<Switch*>(PrefKey::launchAtLogin);
     login->click();
     desk.settle();
-    EXPECT_EQ(desk.loginItem.current, platform::LoginItemStatus::Enabled);
+    EXPECT_EQ(desk.loginItem.currentStatus, platform::LoginItemStatus::Enabled);
     EXPECT_TRUE(on(*tab, PrefKey::launchAtLogin));
     EXPECT_FALSE(row(*tab, PrefKey::launchAtLogin).contains(QStringLiteral("note")));
 

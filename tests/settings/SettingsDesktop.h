@@ -1,7 +1,7 @@
 #pragma once
 // One simulated desktop for a whole settings test program: the settings window and the arrange overlay
 // are made once per process and stay registered with the desktop they were made on. A fake
-// status-item controller records the settings window's requests, and a fake login item lets a test
+// status-item controller records the settings window's requests, and the fake login item lets a test
 // make registration fail. Also the settings window's dump, a picture of a part of the desktop, and the
 // comparison of a picture with its reference in tests/settings/reference.
 
@@ -26,7 +26,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "engines/support/TestDesktop.h"
+#include "support/FakeLoginItem.h"
+#include "support/ReferencePicture.h"
+#include "support/StoredDefaults.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -45,23 +48,6 @@ struct RecordedRequests {
     bool acceptsPins = true;
     // Whether the settings window was visible when arrange mode was asked for.
     std::vector<bool> windowVisibleAtArrange;
-};
-
-class FakeLoginItem : public platform::LoginItemService {
-public:
-    platform::LoginItemStatus status() const override { return current; }
-    std::optional<QString> registerItem() override {
-        if (failure) return failure;
-        current = platform::LoginItemStatus::Enabled;
-        return std::nullopt;
-    }
-    std::optional<QString> unregisterItem() override {
-        if (failure) return failure;
-        current = platform::LoginItemStatus::NotRegistered;
-        return std::nullopt;
-    }
-    platform::LoginItemStatus current = platform::LoginItemStatus::NotRegistered;
-    std::optional<QString> failure;
 };
 
 class SettingsDesktop {
@@ -96,7 +82,7 @@ public:
         return QJsonDocument(root).toJson();
     }
 
-    TestDesktop& desktop() { return *test; }
+    testing_support::TestDesktop& desktop() { return *test; }
     platform::desktop::DesktopModel& model() { return test->model(); }
 
     // Closes the window and the overlay, forgets every stored value, the detected items, the language
@@ -106,10 +92,8 @@ public:
         ArrangeHUD::shared().hide();
         ArrangeHUD::shared().onDone = nullptr;
         LanguageManager::shared().apply(QString(), false);
-        platform::Defaults& defaults = platform::Defaults::standard();
-        for (const auto& [key, value] : defaults.persistentDomain()) defaults.remove(key);
-        loginItem.current = platform::LoginItemStatus::NotRegistered;
-        loginItem.failure.reset();
+        testing_support::clearStoredDefaults();
+        loginItem.reset();
         ScannerModel::shared().setDetected({});
         ScannerModel::shared().setMenuBarApps({});
         requests = RecordedRequests{};
@@ -147,7 +131,7 @@ public:
     }
 
     // Lets virtual time pass: redraws, animations, background scans.
-    void settle(double seconds = 0.5) { test->time.runFor(seconds); }
+    void settle(double seconds = 0.5) { test->time().runFor(seconds); }
 
     QJsonObject dumpSettings() const {
         const SettingsWindow* window = SettingsWindowController::shared().window();
@@ -161,15 +145,15 @@ public:
     QImage screenshot() const { return platform::desktop::renderDesktopPicture(test->model()); }
 
     RecordedRequests requests;
-    FakeLoginItem loginItem;
+    testing_support::FakeLoginItem& loginItem = testing_support::fakeLoginItem();
 
 private:
-    explicit SettingsDesktop(const QByteArray& scenario) : test(std::make_unique<TestDesktop>(scenario)) {
-        platform::LoginItemService::install(&loginItem);
+    explicit SettingsDesktop(const QByteArray& scenario)
+        : test(std::make_unique<testing_support::TestDesktop>(scenario)) {
         Preferences::registerDefaults();
         connectController();
     }
-    std::unique_ptr<TestDesktop> test;
+    std::unique_ptr<testing_support::TestDesktop> test;
 };
 
 // The rows of a dump, or of one card in it, as a list of objects.
@@ -192,38 +176,7 @@ inline std::optional<QJsonObject> findRow(const QJsonArray& rows, const QString&
 }
 
 // Compares a picture with the reference of that name in tests/settings/reference (writing it instead
-// with BRISEL_UPDATE_REFERENCES=1): answers what differs, or nothing. A few levels per channel and a
-// few scattered pixels may differ (anti-aliasing).
+// with BRISEL_UPDATE_REFERENCES=1): answers what differs, or nothing.
 inline std::optional<QString> compareWithReference(const QImage& picture, const QString& name) {
-    const QString folder = QString::fromLocal8Bit(std::getenv("BRISEL_SOURCE_DIR")) +
-                           QStringLiteral("/tests/settings/reference");
-    const QString path = folder + QLatin1Char('/') + name;
-    if (qEnvironmentVariable("BRISEL_UPDATE_REFERENCES") == u"1") {
-        QDir().mkpath(folder);
-        picture.save(path, "PNG");
-        return std::nullopt;
-    }
-    const QImage reference = QImage(path).convertToFormat(QImage::Format_ARGB32);
-    if (reference.isNull()) return QStringLiteral("no reference %1").arg(path);
-    const QImage actual = picture.convertToFormat(QImage::Format_ARGB32);
-    if (actual.size() != reference.size()) return QStringLiteral("sizes differ");
-    qint64 differing = 0;
-    for (int y = 0; y < actual.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(actual.constScanLine(y));
-        const auto* r = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
-        for (int x = 0; x < actual.width(); ++x) {
-            const int distance =
-                std::max({std::abs(qRed(a[x]) - qRed(r[x])), std::abs(qGreen(a[x]) - qGreen(r[x])),
-                          std::abs(qBlue(a[x]) - qBlue(r[x])), std::abs(qAlpha(a[x]) - qAlpha(r[x]))});
-            if (distance > 40) ++differing;
-        }
-    }
-    if (differing > 32) {
-        const QString actualPath = QDir::tempPath() + QLatin1Char('/') + name;
-        actual.save(actualPath, "PNG");
-        return QStringLiteral("%1 pixels differ from %2 (the picture is in %3)")
-            .arg(differing)
-            .arg(path, actualPath);
-    }
-    return std::nullopt;
+    return testing_support::compareWithReference(picture, QStringLiteral("tests/settings/reference"), name);
 }

@@ -1,0 +1,89 @@
+#pragma once
+// What the tests of the controller's cache, activation and pinning read of the desktop: where another
+// application's item stands, the own items' lengths, the drags in the event log, and the keys of the
+// detected items. The shared detected list starts empty in every test.
+
+#include "support/AppDesk.h"
+
+#include "engines/ScannerModel.h"
+#include "engines/support/QtPrinters.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class ControllerDesk : public AppDesk {
+public:
+    explicit ControllerDesk(const QByteArray& scenario) : AppDesk(scenario) {
+        ScannerModel::shared().setDetected({});
+    }
+    ~ControllerDesk() {
+        // Work still under way ends before the desktop goes.
+        controller.reset();
+        wait(5);
+        ScannerModel::shared().setDetected({});
+    }
+
+    // The first item of this owner, left to right.
+    platform::desktop::StatusItemRecord item(const QString& owner) const {
+        const auto found = desk.item(owner);
+        EXPECT_TRUE(found) << "no item of " << owner.toStdString();
+        return found.value_or(platform::desktop::StatusItemRecord{});
+    }
+    double x(const QString& owner) const { return item(owner).x; }
+    bool shown(const QString& owner) const { return item(owner).onDisplay; }
+    double length(const QString& autosaveName) const {
+        const auto found = own(autosaveName);
+        return found ? found->width : -1;
+    }
+    double hiddenSeparator() const { return length(QStringLiteral("Brisel.HiddenSeparator")); }
+    double chevronLeft() const { return own(QStringLiteral("Brisel.Main"))->x; }
+
+    struct Drag {
+        double time;
+        QString owner;
+        quint32 window;
+        double toX;
+    };
+    std::vector<Drag> drags() {
+        std::vector<Drag> result;
+        for (const auto& entry : model().log(QStringLiteral("drag"))) {
+            result.push_back({entry.time, entry.detail[QStringLiteral("owner")].toString(),
+                              static_cast<quint32>(entry.detail[QStringLiteral("window")].toInteger()),
+                              entry.detail[QStringLiteral("toX")].toDouble()});
+        }
+        return result;
+    }
+    QStringList draggedOwners() {
+        QStringList owners;
+        for (const Drag& drag : drags()) owners << drag.owner;
+        return owners;
+    }
+    static QStringList detectedKeys() {
+        QStringList keys;
+        for (const BarItem& item : ScannerModel::shared().detected()) keys << item.key;
+        return keys;
+    }
+    // Seconds on the virtual clock, as the event log stamps its entries.
+    static double now() { return platform::clock::monotonic(); }
+
+    // Lets virtual time go on in small steps until `done` answers true; false when it did not in time.
+    bool waitUntil(const std::function<bool()>& done, double atMost = 10) {
+        for (double waited = 0; waited < atMost; waited += 0.01) {
+            if (done()) return true;
+            wait(0.01);
+        }
+        return done();
+    }
+    // Lets a capture pass under way end: its separators stand at 1 point until then.
+    bool waitForPassEnd() {
+        return waitUntil([this] { return hiddenSeparator() == StatusBarController::collapsedLength; });
+    }
+
+    // Starts the controller and lets the first capture pass and its re-hiding end.
+    void startPastFirstPass() {
+        makeController();
+        wait(4);
+    }
+};

@@ -1,22 +1,35 @@
 #pragma once
-// The overflow panel's controller. For now it holds the recognition and naming of menu-bar items: it
-// decides whether another application's menu-bar window becomes a panel item and gives the item its
-// label, stable item key, Apple flag, picture and symbol, and sorts items into the panel's sections.
-// Callable from any thread; the only shared state is the label cache in the defaults.
+// The overflow panel's controller. It presents the panel, a borderless window that hangs right-aligned
+// 6 points below the chevron, fades in, fits its height to its content (and again 0.4 s and 1.3 s after
+// each presentation) and closes itself when it stops being the key window. Main thread only.
+//
+// It also holds the recognition and naming of menu-bar items as static functions: whether another
+// application's menu-bar window becomes a panel item, the item's label, stable item key, Apple flag,
+// picture and symbol, and the panel's sections. Those are callable from any thread; their only shared
+// state is the label cache in the defaults.
 
 #include "engines/MenuBarItemInfo.h"
 #include "engines/ResolvedItem.h"
 #include "panel/BarGroup.h"
 #include "panel/BarItem.h"
 #include "panel/Stat.h"
+#include "platform/api/Screens.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class BriselBarView;
+class QWidget;
+namespace platform::ui {
+class FloatingPanel;
+}
 
 class BriselBar {
 public:
@@ -72,7 +85,30 @@ public:
     // The system symbol name for an Apple item, from keywords in its label and title.
     static QString symbol(const QString& label, const std::optional<ResolvedItem>& resolved);
 
+    // The panel's fixed width, and its distance from the screen's edges and below the anchor.
+    static constexpr double panelWidth = 308;
+    static constexpr double minimumHeight = 120;
+
+    // For tests and benchmarks: the window (absent before the first presentation) and its content.
+    platform::ui::FloatingPanel* window() const;
+    BriselBarView* content() const;
+
 private:
-    BriselBar() = default;
-    bool visible = false;
+    BriselBar();
+    ~BriselBar();
+    void makePanel();
+    void positionPanel(double height);
+    void resizeToFit();
+    void windowDidResignKey();
+    // The height the panel can have below `top` (screen coordinates) on the anchor's screen.
+    double availableHeight(double top) const;
+    double fittingHeight() const;
+    // The first screen the anchor meets, else the main screen.
+    std::optional<platform::Screen> anchorScreen() const;
+
+    std::unique_ptr<platform::ui::FloatingPanel> panel;
+    QPointer<QWidget> container;
+    QPointer<QWidget> host;  // the BriselBarView
+    QRectF anchor;
+    std::shared_ptr<bool> alive;
 };

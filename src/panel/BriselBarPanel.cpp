@@ -1,23 +1,215 @@
+// The panel's presentation: the window, its placement under the anchor, its height and its close on
+// losing key status.
+
+#include "app/base/Languages.h"
+#include "app/base/PermissionManager.h"
+#include "app/base/Preferences.h"
 #include "panel/BriselBar.h"
-
+#include "panel/BriselBarView.h"
+#include "platform/api/Screens.h"
+#include "platform/api/Time.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/FloatingPanel.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/WindowRegistration.h"
 #include "stats/SystemStats.h"
+#include "stats/WeatherService.h"
 
-// The panel's presentation. The window and its views are not made yet: the panel only records whether it
-// is shown, so that its callers can be built and tested against it.
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kScreenMargin = 8;
+constexpr double kGapBelowAnchor = 6;
+constexpr double kCornerRadius = 20;
+constexpr double kFadeIn = 0.16;
+constexpr double kRefitAnimation = 0.14;
+constexpr double kRefitThreshold = 0.5;
+constexpr int kStatusBarLevel = 25;
+
+// The panel's rounded, translucent background with its faint border; the content scrolls inside it
+// when it is taller than the screen leaves room for.
+class PanelContainer : public QWidget {
+public:
+    explicit PanelContainer(BriselBarView* view) {
+        setObjectName(QStringLiteral("panelContainer"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("panelScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setWidgetResizable(true);
+        // A slim scroller inside the rounded edge instead of the toolkit's arrows and trough.
+        scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+            "QScrollBar:vertical { background: transparent; width: 8px; margin: 22px 2px 22px 0; }"
+            "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 140); border-radius: 3px;"
+            " min-height: 28px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setAutoFillBackground(false);
+        scroll->setWidget(view);
+        // The scroll area fills its widget's background; the panel's own background shows instead.
+        view->setAutoFillBackground(false);
+        layout->addWidget(scroll);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = platform::ui::currentAppearance() == platform::ui::Appearance::dark;
+        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPainterPath shape = platform::ui::continuousRoundedRect(frame, kCornerRadius);
+        painter.fillPath(shape, dark ? QColor(38, 38, 42, 242) : QColor(246, 246, 248, 242));
+        painter.strokePath(shape, QPen(QColor(255, 255, 255, 20), 1));
+    }
+
+private:
+    QScrollArea* scroll;
+};
+
+}  // namespace
 
 BriselBar& BriselBar::shared() {
     static BriselBar instance;
     return instance;
 }
 
-void BriselBar::show(std::vector<BarGroup>, const QRectF&, std::function<void(const BarItem&)>,
-                     std::function<void(const Stat&)>) {
-    visible = true;
+BriselBar::BriselBar() : alive(std::make_shared<bool>(true)) {}
+
+BriselBar::~BriselBar() { *alive = false; }
+
+platform::ui::FloatingPanel* BriselBar::window() const { return panel.get(); }
+
+BriselBarView* BriselBar::content() const { return static_cast<BriselBarView*>(host.data()); }
+
+void BriselBar::makePanel() {
+    // The window must go before the application object does, which ends before this instance.
+    qAddPostRoutine([] { BriselBar::shared().panel.reset(); });
+    panel = std::make_unique<platform::ui::FloatingPanel>(QStringLiteral("panel"),
+                                                          platform::OwnWindowKind::panel, kStatusBarLevel);
+    panel->setFrame(QRectF(0, 0, 360, 160));
+    QObject::connect(panel.get(), &platform::ui::FloatingPanel::didResignKey, panel.get(),
+                     [this] { windowDidResignKey(); });
+    panel->setDescription([this] {
+        if (!host || !panel) return QJsonObject();
+        platform::ui::FloatingPanel* window = panel.get();
+        return content()->description([window](const QWidget* widget, const QRect& rect) {
+            const QRectF global = platform::ui::geometry::screenToGlobal(window->frame());
+            const QPoint at = widget->mapTo(window, rect.topLeft());
+            return QRectF(global.x() + at.x(), global.y() + at.y(), rect.width(), rect.height());
+        });
+    });
+}
+
+void BriselBar::show(std::vector<BarGroup> groups, const QRectF& near,
+                     std::function<void(const BarItem&)> onActivate,
+                     std::function<void(const Stat&)> onStat) {
+    Preferences& prefs = Preferences::shared();
+    if (prefs.showSystemTiles()) {
+        SystemStats::shared().start();
+    } else {
+        SystemStats::shared().stop();
+    }
+    if (prefs.showWeather()) WeatherService::shared().refreshIfStale();
+
+    auto* view = new BriselBarView(std::move(groups), PermissionManager::hasScreenRecording(),
+                                   PermissionManager::hasAccessibility(), prefs.tileStyle(),
+                                   std::move(onActivate), std::move(onStat));
+    view->setLayoutDirection(LanguageManager::shared().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+    anchor = near;
+    if (!panel) makePanel();
+    host = view;
+    const double height = std::min(fittingHeight(), std::max(minimumHeight, availableHeight(anchor.top())));
+
+    auto* box = new PanelContainer(view);
+    box->setLayoutDirection(view->layoutDirection());
+    container = box;
+    panel->setContentView(box);
+    panel->setContentSize(QSizeF(panelWidth, height));
+    positionPanel(height);
+    // Content that changes its height after a later evaluation (the weather arriving, a permission
+    // prompt going) is refitted as the delayed re-measurements do.
+    QObject::connect(view, &BriselBarView::contentRebuilt, panel.get(), [this, view] {
+        if (view == host) resizeToFit();
+    });
+
+    const bool wasVisible = panel->isVisible();
+    if (!wasVisible) panel->setAlphaValue(0);
+    panel->makeKeyAndOrderFront();
+    if (!wasVisible) panel->fadeTo(1, kFadeIn);
+
+    for (const double delay : {0.4, 1.3}) {
+        std::weak_ptr<bool> guard = alive;
+        platform::mainQueue::asyncAfter(delay, [this, guard] {
+            const auto live = guard.lock();
+            if (live && *live) resizeToFit();
+        });
+    }
+}
+
+double BriselBar::fittingHeight() const {
+    return std::max(minimumHeight, std::ceil(static_cast<double>(content()->measuredHeight())));
+}
+
+std::optional<platform::Screen> BriselBar::anchorScreen() const {
+    if (!platform::ServiceSlot<platform::Screens>::isInstalled()) return std::nullopt;
+    for (const platform::Screen& candidate : platform::Screens::shared().screens()) {
+        if (candidate.frame.intersects(anchor)) return candidate;
+    }
+    return platform::Screens::shared().mainScreen();
+}
+
+double BriselBar::availableHeight(double top) const {
+    const auto screen = anchorScreen();
+    if (!screen) return std::numeric_limits<double>::infinity();
+    // Screen coordinates grow upwards: the panel's top is below the anchor, its bottom above the margin.
+    return top - kGapBelowAnchor - (screen->frame.top() + kScreenMargin);
+}
+
+void BriselBar::positionPanel(double height) {
+    if (!panel) return;
+    const auto screen = anchorScreen();
+    if (!screen) return;
+    const QRectF frame = screen->frame;
+    // The left clamp first, the right one last: on a screen narrower than the panel the right one wins.
+    const double x = std::min(std::max(frame.left() + kScreenMargin, anchor.right() - panelWidth),
+                              frame.right() - panelWidth - kScreenMargin);
+    const double y = anchor.top() - height - kGapBelowAnchor;
+    panel->setFrameOrigin(QPointF(x, y));
+}
+
+void BriselBar::resizeToFit() {
+    if (!panel || !container || !host) return;
+    const QRectF frame = panel->frame();
+    // Screen coordinates: the panel's top edge is frame.bottom(); it stays.
+    const double top = frame.bottom();
+    const double height =
+        std::min(fittingHeight(), std::max(minimumHeight, availableHeight(top + kGapBelowAnchor)));
+    if (std::abs(frame.height() - height) <= kRefitThreshold) return;
+    panel->animateFrame(QRectF(frame.left(), top - height, panelWidth, height), kRefitAnimation);
 }
 
 void BriselBar::hide() {
     SystemStats::shared().stop();
-    visible = false;
+    if (panel) panel->orderOut();
 }
 
-bool BriselBar::isVisible() const { return visible; }
+bool BriselBar::isVisible() const { return panel && panel->isVisible(); }
+
+void BriselBar::windowDidResignKey() {
+    if (!isVisible()) return;
+    hide();
+    if (onClose) onClose();
+}

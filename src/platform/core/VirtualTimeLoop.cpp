@@ -4,6 +4,7 @@
 #include "platform/core/VirtualTimeScheduler.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -28,6 +29,15 @@ void Scheduler::processQtEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // Events posted while the first pass ran (Qt chains some, such as the start of an animation).
     QCoreApplication::sendPostedEvents();
+    // Objects whose deletion was deferred outside any event handler: a running event loop deletes them
+    // once control is back in it, and this loop is that loop. Not in a nested tracking loop, whose
+    // callers up the stack may still use what they let go.
+    bool nested = false;
+    {
+        std::lock_guard lock(mutex);
+        nested = trackingDepth > 0;
+    }
+    if (!nested) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool Scheduler::runDueEntry() {

@@ -7,6 +7,7 @@
 #include "platform/desktop/SimulatedDynamicRuntime.h"
 #include "platform/desktop/SimulatedEventMonitors.h"
 #include "platform/desktop/SimulatedLocation.h"
+#include "platform/desktop/SimulatedOwnWindows.h"
 #include "platform/desktop/SimulatedScreens.h"
 #include "platform/desktop/SimulatedStatusBar.h"
 #include "platform/desktop/SimulatedSyntheticEvents.h"
@@ -30,7 +31,8 @@ struct Desktop::Services {
           events(model),
           accessibility(model),
           runtime(model),
-          location(model) {}
+          location(model),
+          ownWindows(model) {}
     SimulatedWorkspace workspace;
     SimulatedScreens screens;
     SimulatedStatusBar statusBar;
@@ -40,6 +42,7 @@ struct Desktop::Services {
     SimulatedAccessibility accessibility;
     SimulatedDynamicRuntime runtime;
     SimulatedLocation location;
+    SimulatedOwnWindows ownWindows;
     std::vector<QMetaObject::Connection> connections;
 };
 
@@ -103,6 +106,7 @@ Desktop::~Desktop() {
     uninstallIf<Accessibility>(&services_->accessibility);
     uninstallIf<DynamicRuntime>(&services_->runtime);
     uninstallIf<LocationServices>(&services_->location);
+    uninstallIf<OwnWindows>(&services_->ownWindows);
 }
 
 void Desktop::install() {
@@ -115,6 +119,7 @@ void Desktop::install() {
     installIf<Accessibility>(&services_->accessibility);
     installIf<DynamicRuntime>(&services_->runtime);
     installIf<LocationServices>(&services_->location);
+    installIf<OwnWindows>(&services_->ownWindows);
     if (installed_) return;
     installed_ = true;
     // Brisel's own activation and policy, as the application object reports them.

@@ -10,10 +10,29 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWidget>
 
 namespace platform::desktop {
 
 using Kind = ScriptCommand::Kind;
+
+namespace {
+
+// A window of the program that describes itself (an invokable "scriptDescription()" answering a JSON
+// object): its own description, whether it is visible or not.
+std::optional<QJsonObject> describedWindow(const QString& objectName) {
+    QWidget* window = scriptwidgets::windowNamed(objectName);
+    if (!window || window->metaObject()->indexOfMethod("scriptDescription()") < 0) return std::nullopt;
+    QJsonObject description;
+    if (!QMetaObject::invokeMethod(window, "scriptDescription", Qt::DirectConnection,
+                                   Q_RETURN_ARG(QJsonObject, description)))
+        return std::nullopt;
+    return description;
+}
+
+}  // namespace
 
 ScriptDriver::ScriptDriver(DesktopModel& model, std::vector<ScriptCommand> commands, std::FILE* out,
                            std::FILE* err)
@@ -205,6 +224,8 @@ std::optional<QString> ScriptDriver::dump(const ScriptCommand& command) {
         print(model_.dumpLog());
     } else if (kind == u"pointer") {
         print(model_.dumpPointer());
+    } else if (const auto own = describedWindow(kind)) {
+        print(QJsonDocument(*own).toJson(QJsonDocument::Compact));
     } else {
         print(scriptwidgets::describeWindow(kind));
     }

@@ -1,0 +1,35 @@
+#include "panel/TilePainting.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace tilepainting {
+
+QRectF LeadingRow::next(double width, double top, double height, double spacing) {
+    if (offset > 0) offset += spacing;
+    const double x = rtl ? area.right() - offset - width : area.left() + offset;
+    offset += width;
+    return QRectF(x, top, width, height);
+}
+
+QString elided(const QString& text, const platform::ui::UiFont& font, double width) {
+    if (platform::ui::textWidth(text, font) <= width + 0.01) return text;
+    return QFontMetricsF(font.font()).elidedText(text, Qt::ElideRight, width);
+}
+
+void drawLine(QPainter& painter, const QRectF& box, const QString& text, const platform::ui::UiFont& font,
+              const QColor& color, Align align, bool rightToLeft) {
+    const QString shown = elided(text, font, box.width());
+    const double w = platform::ui::textWidth(shown, font);
+    double x = box.left();
+    if (align == Align::center) {
+        x = box.left() + (box.width() - w) / 2;
+    } else if ((align == Align::leading) == rightToLeft) {
+        x = box.right() - w;
+    }
+    const double lineH = platform::ui::lineHeight(font);
+    const double baseline = box.top() + (box.height() - lineH) / 2 + platform::ui::ascent(font);
+    platform::ui::drawText(painter, QPointF(x, baseline), shown, font, color);
+}
+
+}  // namespace tilepainting

@@ -1,0 +1,71 @@
+#include "platform/ui/TitledWindow.h"
+
+#include "platform/api/Screens.h"
+
+#include <QCloseEvent>
+
+namespace platform::ui {
+
+TitledWindow::TitledWindow(const QString& name, const QString& title, const QSize& contentSize,
+                           OwnWindowKind kind)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(name);
+    setWindowTitle(title);
+    setFixedSize(contentSize);
+    registration = new WindowRegistration(this, kind, 0, true);
+    connect(registration, &WindowRegistration::resignedKey, this, &TitledWindow::didResignKey);
+    connect(registration, &WindowRegistration::becameKey, this, &TitledWindow::didBecomeKey);
+}
+
+TitledWindow::~TitledWindow() {
+    // Unregistered before the widget hides itself on the way out (see FloatingPanel).
+    delete registration;
+}
+
+void TitledWindow::setContentView(QWidget* view) {
+    if (content == view) return;
+    delete content;
+    content = view;
+    if (!view) return;
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->show();
+}
+
+void TitledWindow::setContentSize(const QSize& size) { setFixedSize(size); }
+
+void TitledWindow::resizeEvent(QResizeEvent*) {
+    if (content) content->setGeometry(rect());
+}
+
+void TitledWindow::center() {
+    const QSize outer = frameGeometry().size();
+    QRectF area = geometry::toolkitToGlobal(QRect(QPoint(), outer));
+    if (ServiceSlot<Screens>::isInstalled()) {
+        if (const auto screen = Screens::shared().mainScreen())
+            area = geometry::screenToGlobal(screen->visibleFrame);
+    }
+    const double x = area.x() + (area.width() - outer.width()) / 2;
+    // Windows stand a little above the middle, where the eye expects them.
+    const double y = area.y() + (area.height() - outer.height()) / 3;
+    move(geometry::globalToToolkit(QRectF(x, y, outer.width(), outer.height())).topLeft());
+}
+
+void TitledWindow::makeKeyAndOrderFront() {
+    show();
+    if (toolkitHasWindowEffects()) raise();
+    registration->makeKey();
+}
+
+bool TitledWindow::isKeyWindow() const { return isVisible() && registration->isKey(); }
+
+void TitledWindow::performClose() { close(); }
+
+void TitledWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    hide();
+    Q_EMIT closed();
+}
+
+}  // namespace platform::ui

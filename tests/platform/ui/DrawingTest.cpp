@@ -1,0 +1,207 @@
+// The view kit's drawing pieces: colours in both appearances, the text styles, symbols by name (every
+// name the program uses, the multicolour weather symbols, unknown names), continuous corners and
+// capsules, template images and aspect-fit drawing.
+
+#include "platform/ui/Colors.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/Symbols.h"
+
+#include <QPainter>
+#include <QSet>
+
+#include "engines/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+int inkedPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) > 40 ? 1 : 0;
+    return count;
+}
+
+TEST(Colors, EveryNamedColourHasALightAndADarkVariant) {
+    for (SystemColor color : {SystemColor::blue, SystemColor::green, SystemColor::indigo, SystemColor::pink,
+                              SystemColor::gray, SystemColor::orange, SystemColor::purple}) {
+        const QColor light = systemColor(color, Appearance::light);
+        const QColor dark = systemColor(color, Appearance::dark);
+        EXPECT_TRUE(light.isValid());
+        EXPECT_NE(light, dark) << static_cast<int>(color);
+        EXPECT_EQ(light.alpha(), 255);
+    }
+    EXPECT_EQ(systemColor(SystemColor::white, Appearance::dark), QColor(Qt::white));
+    EXPECT_EQ(systemColor(SystemColor::blue, Appearance::light), QColor(0, 122, 255));
+}
+
+TEST(Colors, PrimaryFollowsTheAppearanceAndTheStylesGrowFainter) {
+    EXPECT_EQ(primaryColor(Appearance::light, 0.05).rgb(), QColor(Qt::black).rgb());
+    EXPECT_EQ(primaryColor(Appearance::dark, 0.05).rgb(), QColor(Qt::white).rgb());
+    EXPECT_NEAR(primaryColor(Appearance::light, 0.16).alphaF(), 0.16, 0.005);
+    for (Appearance a : {Appearance::light, Appearance::dark}) {
+        EXPECT_GT(foreground(Foreground::primary, a).alphaF(), foreground(Foreground::secondary, a).alphaF());
+        EXPECT_GT(foreground(Foreground::secondary, a).alphaF(),
+                  foreground(Foreground::tertiary, a).alphaF());
+    }
+    EXPECT_NEAR(withOpacity(rgb(0.2, 0.52, 0.96), 0.26).alphaF(), 0.26, 0.005);
+    EXPECT_EQ(rgb(0.2, 0.4, 0.7).name(), QStringLiteral("#3366b3"));
+}
+
+TEST(Fonts, TextStylesAreOneTableInOrder) {
+    int count = 0;
+    const TextStyleSpec* styles = textStyles(&count);
+    ASSERT_EQ(count, 7);
+    const char* names[] = {"headline", "body", "callout", "subheadline", "footnote", "caption", "caption2"};
+    for (int i = 0; i < count; ++i) {
+        EXPECT_STREQ(styles[i].name, names[i]);
+        EXPECT_EQ(static_cast<int>(styles[i].style), i);
+        EXPECT_EQ(textStyle(styles[i].style).size, styles[i].size);
+    }
+    EXPECT_EQ(textStyle(TextStyle::headline).weight, FontWeight::bold);
+}
+
+TEST(Fonts, SizesAreInPointsOfTheWindowAndWeightsGrow) {
+    EXPECT_EQ(uiFontFamily(), QStringLiteral("Inter"));
+    // Capital height of Inter is 0.727 em: a 30-point font has capitals about 22 points high.
+    EXPECT_NEAR(QFontMetricsF(uiFont(30)).capHeight(), 21.8, 1.0);
+    EXPECT_LT(textWidth(QStringLiteral("Wetter"), UiFont{12.5}),
+              textWidth(QStringLiteral("Wetter"), UiFont{12.5, FontWeight::bold}));
+    EXPECT_GT(
+        textWidth(QStringLiteral("SYSTEM"), UiFont{10, FontWeight::semibold, FontDesign::standard, 0.4}),
+        textWidth(QStringLiteral("SYSTEM"), UiFont{10, FontWeight::semibold}) + 2);
+}
+
+TEST(Symbols, EveryNameTheProgramUsesIsDrawn) {
+    const QStringList names = {
+        // the panel
+        "cpu", "memorychip", "internaldrive", "battery.100", "network", "lock.shield", "accessibility",
+        "location.fill", "sun.max.fill", "cloud.sun.fill", "cloud.fill", "cloud.fog.fill",
+        "cloud.drizzle.fill", "cloud.sleet.fill", "cloud.rain.fill", "cloud.snow.fill",
+        "cloud.heavyrain.fill", "cloud.bolt.fill", "cloud.bolt.rain.fill",
+        // the system's items, the hide engine's table and the status items
+        "wifi", "dot.radiowaves.right", "dot.radiowaves.left.and.right", "magnifyingglass", "cloud.sun",
+        "play.circle", "speaker.wave.2", "speaker.wave.2.fill", "moon", "clock", "keyboard", "switch.2",
+        "sun.max", "circle.grid.2x2", "display", "rectangle.on.rectangle", "chevron.left", "chevron.right",
+        "arrow.left.and.right",
+        // the settings window and the overlay
+        "gearshape", "gearshape.2", "menubar.rectangle", "globe", "info.circle", "eye", "eye.slash",
+        "arrow.clockwise", "arrow.triangle.2.circlepath", "app.dashed", "hand.draw"};
+    for (const QString& name : names) {
+        const auto image = symbolImage(name, 16);
+        ASSERT_TRUE(image) << name.toStdString();
+        EXPECT_EQ(image->width(), 20) << name.toStdString();
+        EXPECT_GT(inkedPixels(*image), 12) << name.toStdString() << " draws nothing";
+    }
+}
+
+TEST(Symbols, UnknownNamesAreAbsent) {
+    EXPECT_FALSE(hasSymbol(QStringLiteral("no.such.symbol")));
+    EXPECT_FALSE(symbolImage(QStringLiteral("no.such.symbol"), 13));
+    EXPECT_FALSE(symbolImage(QString(), 13));
+    QImage canvas(20, 20, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    EXPECT_FALSE(
+        drawSymbol(painter, QRectF(0, 0, 20, 20), QStringLiteral("nope"), 13, FontWeight::regular, Qt::red));
+    painter.end();
+    EXPECT_EQ(inkedPixels(canvas), 0);
+}
+
+TEST(Symbols, HeavierWeightsInkMore) {
+    const int regular = inkedPixels(*symbolImage(QStringLiteral("cpu"), 20, FontWeight::regular));
+    const int bold = inkedPixels(*symbolImage(QStringLiteral("cpu"), 20, FontWeight::bold));
+    EXPECT_GT(bold, regular);
+}
+
+QSet<QRgb> huesOf(const QString& name, SymbolRendering rendering) {
+    QImage canvas(40, 40, QImage::Format_ARGB32);
+    canvas.fill(QColor(30, 60, 120));
+    QPainter painter(&canvas);
+    drawSymbol(painter, QRectF(0, 0, 40, 40), name, 30, FontWeight::regular, QColor(Qt::white), rendering);
+    painter.end();
+    QSet<QRgb> colours;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const QColor c = canvas.pixelColor(x, y);
+            // Fully covered pixels only: edges blend with the background.
+            if (c != QColor(30, 60, 120)) colours.insert(QColor::fromHsv(c.hue(), 255, 255).rgb());
+        }
+    return colours;
+}
+
+TEST(Symbols, WeatherSymbolsHaveColoursOfTheirOwn) {
+    for (const char* name : {"cloud.sun.fill", "cloud.rain.fill", "cloud.bolt.rain.fill", "sun.max.fill"}) {
+        EXPECT_TRUE(hasMulticolorSymbol(QString::fromLatin1(name))) << name;
+    }
+    // A yellow sun beside a white cloud: more than one hue; the monochrome rendering has only white.
+    EXPECT_GT(huesOf(QStringLiteral("cloud.bolt.fill"), SymbolRendering::multicolor).size(),
+              huesOf(QStringLiteral("cloud.bolt.fill"), SymbolRendering::monochrome).size());
+    EXPECT_FALSE(hasMulticolorSymbol(QStringLiteral("cpu")));
+}
+
+TEST(Shapes, CapsuleWhenTheRadiusReachesHalfTheSide) {
+    const QRectF rect(0, 0, 100, 46);
+    const QPainterPath capsulePath = continuousRoundedRect(rect, 23);
+    // The capsule's end is a half circle: a point near the corner is outside, the end's middle inside.
+    EXPECT_FALSE(capsulePath.contains(QPointF(2, 2)));
+    EXPECT_TRUE(capsulePath.contains(QPointF(1, 23)));
+    EXPECT_EQ(continuousRoundedRect(rect, 40).boundingRect(), rect);
+}
+
+TEST(Shapes, ContinuousCornersAreSofterThanCircularOnes) {
+    const QRectF rect(0, 0, 200, 120);
+    const QPainterPath smooth = continuousRoundedRect(rect, 16);
+    QPainterPath circular;
+    circular.addRoundedRect(rect, 16, 16);
+    EXPECT_EQ(smooth.boundingRect(), rect);
+    // The corners differ from circular ones, and only there: the middle of every side is kept.
+    int differ = 0;
+    for (double x = 0; x < 30; x += 0.25)
+        for (double y = 0; y < 30; y += 0.25)
+            differ += smooth.contains(QPointF(x, y)) != circular.contains(QPointF(x, y));
+    EXPECT_GT(differ, 4);
+    EXPECT_FALSE(smooth.contains(QPointF(0.5, 0.5)));
+    EXPECT_TRUE(smooth.contains(QPointF(100, 0.5)));
+    EXPECT_TRUE(smooth.contains(QPointF(0.5, 60)));
+}
+
+TEST(Shapes, TemplateImageKeepsTheShapeInOneColour) {
+    QImage source(4, 1, QImage::Format_ARGB32);
+    source.setPixelColor(0, 0, QColor(255, 0, 0, 255));
+    source.setPixelColor(1, 0, QColor(0, 255, 0, 128));
+    source.setPixelColor(2, 0, QColor(0, 0, 0, 0));
+    source.setPixelColor(3, 0, QColor(10, 20, 30, 255));
+    const QImage tinted = templateImage(source, QColor(0, 0, 255)).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(tinted.pixelColor(0, 0), QColor(0, 0, 255, 255));
+    EXPECT_EQ(tinted.pixelColor(1, 0).alpha(), 128);
+    EXPECT_EQ(tinted.pixelColor(1, 0).blue(), 255);
+    EXPECT_EQ(tinted.pixelColor(2, 0).alpha(), 0);
+    EXPECT_EQ(tinted.pixelColor(3, 0), QColor(0, 0, 255, 255));
+}
+
+TEST(Shapes, AspectFitKeepsTheRatioAndCentres) {
+    struct Case {
+        QSizeF content;
+        QRectF box;
+        QRectF fitted;
+    };
+    const Case cases[] = {
+        {{40, 22}, {0, 0, 42, 24}, {0, 0.45, 42, 23.1}},
+        {{20, 20}, {0, 0, 24, 24}, {0, 0, 24, 24}},
+        {{10, 40}, {0, 0, 30, 20}, {12.5, 0, 5, 20}},
+        {{0, 10}, {0, 0, 30, 20}, {15, 10, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const QRectF got = aspectFit(c.content, c.box);
+        EXPECT_NEAR(got.x(), c.fitted.x(), 0.01);
+        EXPECT_NEAR(got.y(), c.fitted.y(), 0.01);
+        EXPECT_NEAR(got.width(), c.fitted.width(), 0.01);
+        EXPECT_NEAR(got.height(), c.fitted.height(), 0.01);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The view kit's windows on the simulated desktop: the floating panel is one of the program's windows,
+// becomes key without activating the application, loses key status to a click elsewhere and says so,
+// fades and animates its frame in virtual time; the titled window keeps its size and closes by hiding;
+// the pointing-hand cursor is popped also when the view under the pointer goes away; the appearance is
+// the desktop's.
+
+#include "platform/api/Application.h"
+#include "platform/api/OwnWindows.h"
+#include "platform/desktop/ScriptCommand.h"
+#include "platform/desktop/ScriptDriver.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/FloatingPanel.h"
+#include "platform/ui/TitledWindow.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "engines/support/TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+QByteArray scenario(const char* appearance = "light") {
+    return QByteArray(R"({"appearance": ")") + appearance +
+           R"(", "displays": [{"width": 1440, "height": 900}, {"width": 1280, "height": 800, "x": 1440}]})";
+}
+
+TEST(FloatingPanel, BecomesKeyWithoutActivatingAndLosesKeyToAClickElsewhere) {
+    TestDesktop desktop(scenario());
+    FloatingPanel panel(QStringLiteral("panel"), platform::OwnWindowKind::panel, 25);
+    QSignalSpy resigned(&panel, &FloatingPanel::didResignKey);
+    panel.setFrame(QRectF(692, 600, 308, 200));
+    panel.makeKeyAndOrderFront();
+    EXPECT_TRUE(panel.isKeyWindow());
+    EXPECT_FALSE(platform::Application::shared().isActive());
+    const auto own = desktop.model().ownWindow(panel.windowNumber());
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->visible);
+    EXPECT_EQ(own->level, 25);
+    EXPECT_EQ(own->name, QStringLiteral("panel"));
+    // Screen y 600 with height 200 on a 900-point display: global top 100.
+    EXPECT_EQ(own->frame, QRectF(692, 100, 308, 200));
+    EXPECT_TRUE(desktop.model().dumpWindows().contains("\"panel\""));
+
+    desktop.model().userClick(QPointF(800, 150), platform::MouseButton::Left, 0);  // on the panel
+    EXPECT_TRUE(panel.isKeyWindow());
+    EXPECT_EQ(resigned.count(), 0);
+    desktop.model().userClick(QPointF(300, 500), platform::MouseButton::Left, 0);  // the desktop
+    desktop.time.runUntilIdle();
+    EXPECT_FALSE(panel.isKeyWindow());
+    EXPECT_EQ(resigned.count(), 1);
+
+    panel.makeKeyAndOrderFront();
+    panel.orderOut();
+    desktop.time.runUntilIdle();
+    EXPECT_EQ(resigned.count(), 2);
+    EXPECT_FALSE(desktop.model().ownWindow(panel.windowNumber())->visible);
+}
+
+TEST(FloatingPanel, FadesAndAnimatesItsFrameInVirtualTime) {
+    TestDesktop desktop(scenario());
+    FloatingPanel panel(QStringLiteral("panel"), platform::OwnWindowKind::panel, 25);
+    panel.setFrame(QRectF(100, 500, 308, 120));
+    panel.setAlphaValue(0);
+    panel.makeKeyAndOrderFront();
+    panel.fadeTo(1, 0.16);
+    desktop.time.runFor(0.08);
+    EXPECT_GT(panel.alphaValue(), 0.0);
+    EXPECT_LT(panel.alphaValue(), 1.0);
+    desktop.time.runFor(0.2);
+    EXPECT_DOUBLE_EQ(panel.alphaValue(), 1.0);
+
+    panel.animateFrame(QRectF(100, 400, 308, 220), 0.14);
+    EXPECT_TRUE(panel.isAnimatingFrame());
+    desktop.time.runFor(0.3);
+    EXPECT_FALSE(panel.isAnimatingFrame());
+    EXPECT_EQ(panel.frame(), QRectF(100, 400, 308, 220));
+    EXPECT_EQ(desktop.model().ownWindow(panel.windowNumber())->frame, QRectF(100, 280, 308, 220));
+}
+
+TEST(FloatingPanel, ContentFillsItAndIsReplaced) {
+    TestDesktop desktop(scenario());
+    FloatingPanel panel(QStringLiteral("panel"), platform::OwnWindowKind::panel, 25);
+    panel.setFrame(QRectF(0, 0, 200, 100));
+    QPointer<QWidget> first = new QWidget;
+    panel.setContentView(first);
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 200, 100));
+    panel.setContentSize(QSizeF(200, 150));
+    EXPECT_EQ(first->size(), QSize(200, 150));
+    panel.setContentView(new QWidget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST(TitledWindow, HasAFixedSizeAndClosesByHiding) {
+    TestDesktop desktop(scenario());
+    TitledWindow window(QStringLiteral("settings"), QStringLiteral("Brisel"), QSize(560, 484));
+    QSignalSpy closed(&window, &TitledWindow::closed);
+    window.makeKeyAndOrderFront();
+    window.center();  // once shown, the title bar's height is known
+    EXPECT_TRUE(window.isKeyWindow());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Brisel"));
+    const QRectF frame = desktop.model().ownWindow(window.windowNumber())->frame;
+    EXPECT_NEAR(frame.center().x(), 720, 1);
+    EXPECT_GE(frame.top(), 24);  // below the menu bar
+    window.performClose();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.isKeyWindow());
+    window.makeKeyAndOrderFront();
+    EXPECT_TRUE(window.isKeyWindow());
+}
+
+TEST(Cursor, APushIsPoppedWhenThePointerLeavesOrTheViewGoesAway) {
+    TestDesktop desktop(scenario());
+    const int base = cursor::depth();
+    QWidget window;
+    auto* tile = new QWidget(&window);
+    auto* hover = new PointingHandOnHover(tile);
+    window.show();
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QCoreApplication::sendEvent(tile, &enter);
+    EXPECT_EQ(cursor::depth(), base + 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    QCoreApplication::sendEvent(tile, &leave);
+    EXPECT_EQ(cursor::depth(), base);
+    QCoreApplication::sendEvent(tile, &leave);  // a second leave pops nothing
+    EXPECT_EQ(cursor::depth(), base);
+
+    QCoreApplication::sendEvent(tile, &enter);
+    window.hide();  // closed under the pointer: no leave comes
+    EXPECT_FALSE(hover->isPushed());
+    EXPECT_EQ(cursor::depth(), base);
+
+    window.show();
+    QCoreApplication::sendEvent(tile, &enter);
+    delete tile;
+    EXPECT_EQ(cursor::depth(), base);
+}
+
+TEST(Appearance, FollowsTheDesktop) {
+    {
+        TestDesktop light(scenario("light"));
+        EXPECT_EQ(currentAppearance(), Appearance::light);
+        EXPECT_EQ(primaryColor().rgb(), QColor(Qt::black).rgb());
+    }
+    TestDesktop dark(scenario("dark"));
+    EXPECT_EQ(currentAppearance(), Appearance::dark);
+    EXPECT_EQ(systemColor(SystemColor::blue), QColor(10, 132, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FloatingPanel, ScriptsDumpItsOwnDescription) {
+    TestDesktop desktop(scenario());
+    FloatingPanel panel(QStringLiteral("panel"), platform::OwnWindowKind::panel, 25);
+    panel.setDescription([] { return QJsonObject{{QStringLiteral("style"), QStringLiteral("grid")}}; });
+    std::FILE* out = std::tmpfile();
+    QString error;
+    auto commands = platform::desktop::parseScript(QStringLiteral("dump panel\n"), &error);
+    ASSERT_TRUE(commands) << error.toStdString();
+    platform::desktop::ScriptDriver driver(desktop.model(), *commands, out, stderr);
+    const auto read = [&] {
+        std::fflush(out);
+        std::rewind(out);
+        char line[512] = {};
+        const char* got = std::fgets(line, sizeof line, out);
+        std::rewind(out);
+        return QByteArray(got ? got : "").trimmed();
+    };
+    EXPECT_FALSE(driver.execute(commands->front()));
+    EXPECT_EQ(read(), QByteArray(R"({"visible":false})"));
+    panel.setFrame(QRectF(692, 600, 308, 200));
+    panel.makeKeyAndOrderFront();
+    EXPECT_FALSE(driver.execute(commands->front()));
+    EXPECT_EQ(read(), QByteArray(R"({"frame":[692,100,308,200],"style":"grid","visible":true})"));
+    std::fclose(out);
+}
+
+}  // namespace

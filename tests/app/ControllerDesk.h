@@ -7,10 +7,17 @@
 
 #include "engines/ScannerModel.h"
 #include "engines/support/QtPrinters.h"
+#include "platform/desktop/ScriptCommand.h"
+#include "platform/desktop/ScriptDriver.h"
+#include "platform/ui/FloatingPanel.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ControllerDesk : public AppDesk {
@@ -68,6 +75,39 @@ public:
     // Seconds on the virtual clock, as the event log stamps its entries.
     static double now() { return platform::clock::monotonic(); }
 
+    // One line of a desktop script, as a user would act through it (a click reaches the widget under the
+    // point of Brisel's windows too); answers its failure, if any.
+    std::optional<QString> run(const QString& line) {
+        QString error;
+        auto commands = platform::desktop::parseScript(line + QLatin1Char('\n'), &error);
+        if (!commands) return error;
+        platform::desktop::ScriptDriver driver(model(), *commands, stdout, stderr);
+        const std::optional<QString> failure = driver.execute(commands->front());
+        desk.time.runUntilIdle();
+        return failure;
+    }
+    void clickThrough(QPointF at) {
+        ASSERT_FALSE(run(QStringLiteral("click %1 %2").arg(at.x()).arg(at.y())));
+    }
+
+    // The panel's tiles: the keys of every section in order, and the centre of one tile in global
+    // coordinates.
+    static QStringList panelKeys() {
+        QStringList keys;
+        forEachTile([&](const QJsonObject& tile) { keys << tile[QStringLiteral("key")].toString(); });
+        return keys;
+    }
+    static std::optional<QPointF> tileCentre(const QString& key) {
+        std::optional<QPointF> centre;
+        forEachTile([&](const QJsonObject& tile) {
+            if (centre || tile[QStringLiteral("key")].toString() != key) return;
+            const QJsonArray f = tile[QStringLiteral("frame")].toArray();
+            centre = QPointF(f[0].toDouble() + f[2].toDouble() / 2, f[1].toDouble() + f[3].toDouble() / 2);
+        });
+        EXPECT_TRUE(centre) << "no tile " << key.toStdString();
+        return centre;
+    }
+
     // Lets virtual time go on in small steps until `done` answers true; false when it did not in time.
     bool waitUntil(const std::function<bool()>& done, double atMost = 10) {
         for (double waited = 0; waited < atMost; waited += 0.01) {
@@ -79,6 +119,14 @@ public:
     // Lets a capture pass under way end: its separators stand at 1 point until then.
     bool waitForPassEnd() {
         return waitUntil([this] { return hiddenSeparator() == StatusBarController::collapsedLength; });
+    }
+
+    static void forEachTile(const std::function<void(const QJsonObject&)>& visit) {
+        platform::ui::FloatingPanel* window = BriselBar::shared().window();
+        if (!window) return;
+        for (const QJsonValue& section : window->scriptDescription()[QStringLiteral("sections")].toArray()) {
+            for (const QJsonValue& tile : section[QStringLiteral("tiles")].toArray()) visit(tile.toObject());
+        }
     }
 
     // Starts the controller and lets the first capture pass and its re-hiding end.

@@ -29,7 +29,6 @@ constexpr double kFallbackScreenTop = 900;
 constexpr double kCaptureSettle = 0.65;
 // An item that gives no picture where it stands is read this far left of the chevron.
 constexpr double kStageOffset = 40;
-constexpr double kFallbackMenuBarY = 12;
 // Escaped items are moved back once the collapsed layout after a pass stands.
 constexpr double kReHideAfterPass = 0.45;
 // A burst of launches and quits leads to one look at the bar, this long after the last of them.
@@ -117,7 +116,7 @@ void StatusBarController::rebuildFullCache() {
     pointerWork.async([weak = weak_from_this(), mainX] {
         platform::sleepFor(kCaptureSettle);
         if (weak.expired()) return;
-        const double y = menuBarCenterY(CaptureEngine::scanAll()).value_or(kFallbackMenuBarY);
+        const double y = menuBarCenterY(CaptureEngine::scanAll()).value_or(fallbackMenuBarY);
         std::vector<BarItem> items = CaptureEngine::captureAll(mainX - kStageOffset, y, mainX);
         platform::mainQueue::async([weak, items = std::move(items)]() mutable {
             if (const auto self = weak.lock()) self->finishFullCache(std::move(items));

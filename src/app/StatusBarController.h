@@ -71,8 +71,10 @@ public:
     static constexpr double collapsedLength = 10000;
 
 private:
-    // Where the chevron's left edge is taken to be while it has no window.
+    // Where the chevron's left edge is taken to be while it has no window, and the menu bar's vertical
+    // centre while no item stands at x 0 or more.
     static constexpr double fallbackChevronEdge = 1200;
+    static constexpr double fallbackMenuBarY = 12;
 
     // A callback that runs `body` on the controller while it exists; the arguments it is called with
     // are not used.

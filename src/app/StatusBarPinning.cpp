@@ -30,7 +30,6 @@ constexpr double kReHideStep = 40;
 constexpr double kReHidePause = 0.28;
 // An escaped item stands left of this margin before the chevron.
 constexpr double kEscapeMargin = 2;
-constexpr double kFallbackMenuBarY = 12;
 
 const QString kUnnamedWindow = QStringLiteral("Item-0");
 
@@ -114,7 +113,7 @@ void StatusBarController::reHideEscapedItems() {
     if (!(*sepX < 0)) return;
     const std::set<QString> pinned = Preferences::shared().barPinnedKeys();
     const std::vector<CaptureEngine::Raw> records = CaptureEngine::scanAll();
-    const double y = menuBarCenterY(records).value_or(kFallbackMenuBarY);
+    const double y = menuBarCenterY(records).value_or(fallbackMenuBarY);
 
     std::vector<CaptureEngine::Raw> escaped;
     for (const CaptureEngine::Raw& record : records) {

@@ -20,6 +20,18 @@
 #include <optional>
 #include <vector>
 
+// A desktop of one display with the system's clock fixed at the right end of the menu bar and these
+// applications (JSON objects, separated by commas); `more` adds fields of the scenario.
+inline QByteArray clockDesktop(int width, int height, const char* applications, const char* more = nullptr) {
+    QByteArray json =
+        QStringLiteral(R"({ "displays": [{ "width": %1, "height": %2 }], )").arg(width).arg(height).toUtf8();
+    if (more) json += QByteArray(more) + ", ";
+    json += R"("applications": [
+  { "name": "Control Center", "bundleId": "com.apple.controlcenter", "policy": "accessory",
+    "items": [ { "name": "Clock", "width": 80, "fixed": true, "systemItem": 2, "text": "09:00" } ] },)";
+    return json + applications + "] }";
+}
+
 class ControllerDesk : public AppDesk {
 public:
     explicit ControllerDesk(const QByteArray& scenario) : AppDesk(scenario) {

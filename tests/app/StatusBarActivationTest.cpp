@@ -14,26 +14,19 @@ namespace {
 
 // Revealed, right to left left of the chevron (696): Chatbot, Stubborn (its item offers no action),
 // Passkeep, the wide Meter, and Notefox, which then still lies in the application-menu zone.
-const QByteArray kTileDesktop = R"({
-  "displays": [{ "width": 800, "height": 600 }],
-  "hostStatistics": { "cpu": 42.5, "ram": 63.2, "disk": 71.4, "battery": 88, "netDown": 2.5, "netUp": 0.04 },
-  "installedApplications": [ { "bundleId": "com.apple.ActivityMonitor", "name": "Activity Monitor" } ],
-  "weatherBaseUrl": "http://127.0.0.1:9",
-  "applications": [
-    { "name": "Control Center", "bundleId": "com.apple.controlcenter", "policy": "accessory",
-      "items": [ { "name": "Clock", "width": 80, "fixed": true, "systemItem": 2, "text": "09:00" } ] },
-    { "name": "Chatbot", "bundleId": "com.example.ChatGPT", "policy": "accessory",
-      "items": [ { "symbol": "bubble", "title": "Chatbot", "position": 50 } ] },
-    { "name": "Stubborn", "bundleId": "com.example.stubborn", "policy": "accessory",
-      "items": [ { "symbol": "lock", "title": "Stubborn", "position": 55, "actions": [] } ] },
-    { "name": "Passkeep", "bundleId": "com.example.passkeep", "policy": "accessory",
-      "items": [ { "symbol": "key", "title": "Passkeep", "position": 60, "menu": ["Open Vault", "Lock"] } ] },
-    { "name": "Monitor", "bundleId": "com.example.monitor", "policy": "accessory",
-      "items": [ { "name": "Meter", "width": 300, "text": "CPU 4%", "title": "Monitor", "position": 100 } ] },
-    { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
-      "items": [ { "symbol": "note", "title": "Notefox", "position": 400 } ] }
-  ]
-})";
+const QByteArray kTileDesktop = clockDesktop(800, 600, R"(
+  { "name": "Chatbot", "bundleId": "com.example.ChatGPT", "policy": "accessory",
+    "items": [ { "symbol": "bubble", "title": "Chatbot", "position": 50 } ] },
+  { "name": "Stubborn", "bundleId": "com.example.stubborn", "policy": "accessory",
+    "items": [ { "symbol": "lock", "title": "Stubborn", "position": 55, "actions": [] } ] },
+  { "name": "Passkeep", "bundleId": "com.example.passkeep", "policy": "accessory",
+    "items": [ { "symbol": "key", "title": "Passkeep", "position": 60, "menu": ["Open Vault", "Lock"] } ] },
+  { "name": "Monitor", "bundleId": "com.example.monitor", "policy": "accessory",
+    "items": [ { "name": "Meter", "width": 300, "text": "CPU 4%", "title": "Monitor", "position": 100 } ] },
+  { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
+    "items": [ { "symbol": "note", "title": "Notefox", "position": 400 } ] })",
+                                             R"(
+"installedApplications": [ { "bundleId": "com.apple.ActivityMonitor", "name": "Activity Monitor" } ])");
 
 // The tile desktop past its first capture pass, and what the tests do with its panel.
 class TileDesk : public ControllerDesk {

@@ -14,19 +14,13 @@ using platform::MouseButton;
 
 // "Stager" gives no picture where it stands, so a pass reads it left of the chevron and drags it back;
 // "Escapee" stands between the separator and the chevron.
-const QByteArray kPassDesktop = R"({
-  "displays": [{ "width": 800, "height": 300 }],
-  "applications": [
-    { "name": "Control Center", "bundleId": "com.apple.controlcenter", "policy": "accessory",
-      "items": [ { "name": "Clock", "width": 80, "fixed": true, "systemItem": 2, "text": "09:00" } ] },
-    { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
-      "items": [ { "width": 22, "symbol": "note", "title": "Notefox", "position": 130 } ] },
-    { "name": "Stager", "bundleId": "com.example.stager", "policy": "accessory",
-      "items": [ { "width": 22, "symbol": "key", "title": "Stager", "picture": false, "position": 160 } ] },
-    { "name": "Escapee", "bundleId": "com.example.escapee", "policy": "accessory",
-      "items": [ { "width": 22, "symbol": "bell", "title": "Escapee", "position": 10 } ] }
-  ]
-})";
+const QByteArray kPassDesktop = clockDesktop(800, 300, R"(
+  { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
+    "items": [ { "width": 22, "symbol": "note", "title": "Notefox", "position": 130 } ] },
+  { "name": "Stager", "bundleId": "com.example.stager", "policy": "accessory",
+    "items": [ { "width": 22, "symbol": "key", "title": "Stager", "picture": false, "position": 160 } ] },
+  { "name": "Escapee", "bundleId": "com.example.escapee", "policy": "accessory",
+    "items": [ { "width": 22, "symbol": "bell", "title": "Escapee", "position": 10 } ] })");
 
 const QStringList kAllKeys = {QStringLiteral("b:com.example.stager#Item-0"),
                               QStringLiteral("b:com.example.notefox#Item-0"),
@@ -105,29 +99,23 @@ TEST(StatusBarCapture, EscapedItemsGoBackBehindTheSeparatorAfterThePass) {
 // chevron, a pinned item, a named one, an unpinned one, one that recognition refuses (its title reads
 // as a recording indicator), one whose application does not answer accessibility and that was pinned
 // when it did, and another unpinned one.
-const QByteArray kEscapeDesktop = R"({
-  "displays": [{ "width": 800, "height": 300 }],
-  "applications": [
-    { "name": "Control Center", "bundleId": "com.apple.controlcenter", "policy": "accessory",
-      "items": [ { "name": "Clock", "width": 80, "fixed": true, "systemItem": 2, "text": "09:00" } ] },
-    { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
-      "items": [ { "width": 22, "symbol": "note", "title": "Notefox", "position": 130 } ] },
-    { "name": "Tiny", "bundleId": "com.example.tiny", "policy": "accessory",
-      "items": [ { "width": 2, "text": "·", "title": "Tiny", "position": 1 } ] },
-    { "name": "Pinned", "bundleId": "com.example.pinned", "policy": "accessory",
-      "items": [ { "symbol": "pin", "title": "Pinned", "position": 2 } ] },
-    { "name": "Meter", "bundleId": "com.example.meter", "policy": "accessory",
-      "items": [ { "name": "Meter", "width": 40, "text": "4%", "position": 3 } ] },
-    { "name": "LooseOne", "bundleId": "com.example.looseone", "policy": "accessory",
-      "items": [ { "symbol": "bell", "title": "Loose one", "position": 4 } ] },
-    { "name": "Recorder", "bundleId": "com.example.recorder", "policy": "accessory",
-      "items": [ { "symbol": "record", "title": "Screen Recording", "position": 5 } ] },
-    { "name": "Slowpoke", "bundleId": "com.example.slowpoke", "policy": "accessory", "responsive": false,
-      "items": [ { "symbol": "tortoise", "title": "Slowpoke", "position": 6 } ] },
-    { "name": "LooseTwo", "bundleId": "com.example.loosetwo", "policy": "accessory",
-      "items": [ { "symbol": "star", "title": "Loose two", "position": 7 } ] }
-  ]
-})";
+const QByteArray kEscapeDesktop = clockDesktop(800, 300, R"(
+  { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
+    "items": [ { "width": 22, "symbol": "note", "title": "Notefox", "position": 130 } ] },
+  { "name": "Tiny", "bundleId": "com.example.tiny", "policy": "accessory",
+    "items": [ { "width": 2, "text": "·", "title": "Tiny", "position": 1 } ] },
+  { "name": "Pinned", "bundleId": "com.example.pinned", "policy": "accessory",
+    "items": [ { "symbol": "pin", "title": "Pinned", "position": 2 } ] },
+  { "name": "Meter", "bundleId": "com.example.meter", "policy": "accessory",
+    "items": [ { "name": "Meter", "width": 40, "text": "4%", "position": 3 } ] },
+  { "name": "LooseOne", "bundleId": "com.example.looseone", "policy": "accessory",
+    "items": [ { "symbol": "bell", "title": "Loose one", "position": 4 } ] },
+  { "name": "Recorder", "bundleId": "com.example.recorder", "policy": "accessory",
+    "items": [ { "symbol": "record", "title": "Screen Recording", "position": 5 } ] },
+  { "name": "Slowpoke", "bundleId": "com.example.slowpoke", "policy": "accessory", "responsive": false,
+    "items": [ { "symbol": "tortoise", "title": "Slowpoke", "position": 6 } ] },
+  { "name": "LooseTwo", "bundleId": "com.example.loosetwo", "policy": "accessory",
+    "items": [ { "symbol": "star", "title": "Loose two", "position": 7 } ] })");
 
 TEST(StatusBarCapture, ReHidingMovesOnlyUnpinnedUnnamedItemsLeftOfTheChevron) {
     ControllerDesk app(kEscapeDesktop);

@@ -9,20 +9,14 @@
 namespace {
 
 // The chevron's left edge stands at 1000.
-const QByteArray kPinDesktop = R"({
-  "displays": [{ "width": 1104, "height": 300 }],
-  "applications": [
-    { "name": "Control Center", "bundleId": "com.apple.controlcenter", "policy": "accessory",
-      "items": [ { "name": "Clock", "width": 80, "fixed": true, "systemItem": 2, "text": "09:00" } ] },
-    { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
-      "items": [ { "width": 30, "symbol": "note", "title": "Notefox", "position": 130 } ] },
-    { "name": "Passkeep", "bundleId": "com.example.passkeep", "policy": "accessory",
-      "items": [ { "symbol": "key", "title": "Passkeep", "position": 160 } ] },
-    { "name": "Twins", "bundleId": "com.example.twins", "policy": "accessory",
-      "items": [ { "symbol": "star", "title": "Twins", "position": 190 },
-                 { "symbol": "star", "title": "Twins", "position": 220 } ] }
-  ]
-})";
+const QByteArray kPinDesktop = clockDesktop(1104, 300, R"(
+  { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
+    "items": [ { "width": 30, "symbol": "note", "title": "Notefox", "position": 130 } ] },
+  { "name": "Passkeep", "bundleId": "com.example.passkeep", "policy": "accessory",
+    "items": [ { "symbol": "key", "title": "Passkeep", "position": 160 } ] },
+  { "name": "Twins", "bundleId": "com.example.twins", "policy": "accessory",
+    "items": [ { "symbol": "star", "title": "Twins", "position": 190 },
+               { "symbol": "star", "title": "Twins", "position": 220 } ] })");
 
 const QString kNotefox = QStringLiteral("b:com.example.notefox#Item-0");
 const QString kPasskeep = QStringLiteral("b:com.example.passkeep#Item-0");

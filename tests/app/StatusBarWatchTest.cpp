@@ -11,23 +11,17 @@ namespace {
 // The applications that start later stand between the separator and the chevron, where the window
 // server can picture them while the bar is collapsed. "Twins" has two unnamed items of one key;
 // "Quiet" has none.
-const QByteArray kWatchDesktop = R"({
-  "displays": [{ "width": 800, "height": 300 }],
-  "applications": [
-    { "name": "Control Center", "bundleId": "com.apple.controlcenter", "policy": "accessory",
-      "items": [ { "name": "Clock", "width": 80, "fixed": true, "systemItem": 2, "text": "09:00" } ] },
-    { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
-      "items": [ { "symbol": "note", "title": "Notefox", "position": 130 } ] },
-    { "name": "Passkeep", "bundleId": "com.example.passkeep", "policy": "accessory",
-      "items": [ { "symbol": "key", "title": "Passkeep", "position": 160 } ] },
-    { "name": "Later", "bundleId": "com.example.later", "policy": "accessory", "running": false,
-      "items": [ { "name": "Later", "symbol": "timer", "position": 5 } ] },
-    { "name": "Twins", "bundleId": "com.example.twins", "policy": "accessory", "running": false,
-      "items": [ { "name": "Twin", "symbol": "star", "position": 6 },
-                 { "name": "Twin", "symbol": "star", "position": 7 } ] },
-    { "name": "Quiet", "bundleId": "com.example.quiet", "policy": "accessory", "running": false }
-  ]
-})";
+const QByteArray kWatchDesktop = clockDesktop(800, 300, R"(
+  { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
+    "items": [ { "symbol": "note", "title": "Notefox", "position": 130 } ] },
+  { "name": "Passkeep", "bundleId": "com.example.passkeep", "policy": "accessory",
+    "items": [ { "symbol": "key", "title": "Passkeep", "position": 160 } ] },
+  { "name": "Later", "bundleId": "com.example.later", "policy": "accessory", "running": false,
+    "items": [ { "name": "Later", "symbol": "timer", "position": 5 } ] },
+  { "name": "Twins", "bundleId": "com.example.twins", "policy": "accessory", "running": false,
+    "items": [ { "name": "Twin", "symbol": "star", "position": 6 },
+               { "name": "Twin", "symbol": "star", "position": 7 } ] },
+  { "name": "Quiet", "bundleId": "com.example.quiet", "policy": "accessory", "running": false })");
 
 const QString kNotefox = QStringLiteral("b:com.example.notefox#Item-0");
 const QString kPasskeep = QStringLiteral("b:com.example.passkeep#Item-0");

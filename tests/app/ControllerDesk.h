@@ -128,9 +128,11 @@ public:
         }
         return done();
     }
-    // Lets a capture pass under way end: its separators stand at 1 point until then.
+    // Lets the capture pass under way, or the one about to start, end: its separators stand at 1 point
+    // until then.
     bool waitForPassEnd() {
-        return waitUntil([this] { return hiddenSeparator() == StatusBarController::collapsedLength; });
+        return waitUntil([this] { return hiddenSeparator() == 1; }) &&
+               waitUntil([this] { return hiddenSeparator() == StatusBarController::collapsedLength; });
     }
 
     static void forEachTile(const std::function<void(const QJsonObject&)>& visit) {

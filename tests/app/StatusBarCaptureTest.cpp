@@ -99,7 +99,7 @@ TEST(StatusBarCapture, EscapedItemsGoBackBehindTheSeparatorAfterThePass) {
 // chevron, a pinned item, a named one, an unpinned one, one that recognition refuses (its title reads
 // as a recording indicator), one whose application does not answer accessibility and that was pinned
 // when it did, and another unpinned one.
-const QByteArray kEscapeDesktop = clockDesktop(800, 300, R"(
+const QByteArray kEscapeDesktop = clockDesktop(800, 600, R"(
   { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
     "items": [ { "width": 22, "symbol": "note", "title": "Notefox", "position": 130 } ] },
   { "name": "Tiny", "bundleId": "com.example.tiny", "policy": "accessory",
@@ -117,10 +117,12 @@ const QByteArray kEscapeDesktop = clockDesktop(800, 300, R"(
   { "name": "LooseTwo", "bundleId": "com.example.loosetwo", "policy": "accessory",
     "items": [ { "symbol": "star", "title": "Loose two", "position": 7 } ] })");
 
+const std::set<QString> kEscapePinned = {QStringLiteral("b:com.example.pinned#Item-0"),
+                                         QStringLiteral("b:com.example.slowpoke#Item-0")};
+
 TEST(StatusBarCapture, ReHidingMovesOnlyUnpinnedUnnamedItemsLeftOfTheChevron) {
     ControllerDesk app(kEscapeDesktop);
-    Preferences::shared().setBarPinnedKeys(
-        {QStringLiteral("b:com.example.pinned#Item-0"), QStringLiteral("b:com.example.slowpoke#Item-0")});
+    Preferences::shared().setBarPinnedKeys(kEscapePinned);
     app.makeController();
     app.wait(1.5);
     ASSERT_TRUE(app.waitForPassEnd());
@@ -142,6 +144,30 @@ TEST(StatusBarCapture, ReHidingMovesOnlyUnpinnedUnnamedItemsLeftOfTheChevron) {
     }
     for (const char* stays : {"Tiny", "Pinned", "Meter", "Slowpoke"})
         EXPECT_TRUE(app.shown(QString::fromLatin1(stays))) << stays;
+}
+
+TEST(StatusBarCapture, ATileClickedWhileEscapedItemsGoBackIsPressedAfterTheirMoves) {
+    ControllerDesk app(kEscapeDesktop);
+    Preferences::shared().setBarPinnedKeys(kEscapePinned);
+    app.makeController();
+    app.wait(1.5);
+    ASSERT_TRUE(app.waitForPassEnd());
+    // The first of the three drags back is under way; once the panel has faded in, the second is done.
+    app.wait(0.5);
+    app.click(app.chevron());
+    app.wait(0.5);
+    ASSERT_LT(app.drags().size(), 3u);
+    const auto tile = ControllerDesk::tileCentre(QStringLiteral("b:com.example.notefox#Item-0"));
+    ASSERT_TRUE(tile);
+    app.clickThrough(*tile);
+    app.wait(3);
+    // The drags and the press share the one pointer: the press waits until the drags are done.
+    const auto drags = app.drags();
+    ASSERT_EQ(drags.size(), 3u);
+    const auto opened = app.model().log(QStringLiteral("menuOpened"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].detail[QStringLiteral("owner")].toString(), QStringLiteral("Notefox"));
+    EXPECT_GT(opened[0].time, drags.back().time);
 }
 
 TEST(StatusBarCapture, ReHidingWaitsWhileTheBarIsShownThePanelOpenOrArranging) {

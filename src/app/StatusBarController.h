@@ -63,7 +63,9 @@ public:
     // What the settings window asks of the controller.
     void refreshDetected();
     void enterArrangeMode();
-    void setItemPinned(const QString& key, bool pinned);
+    // Answers whether the request is taken: not in arrange mode. One made while a capture pass or
+    // another pin runs is taken and waits its turn.
+    bool setItemPinned(const QString& key, bool pinned);
 
     // The chevron's length, and a separator's while its zone is shown or hidden.
     static constexpr double normalLength = 24;

@@ -35,8 +35,8 @@ const QString kUnnamedWindow = QStringLiteral("Item-0");
 
 }  // namespace
 
-void StatusBarController::setItemPinned(const QString& key, bool pinned) {
-    if (usesEngine || arranging) return;
+bool StatusBarController::setItemPinned(const QString& key, bool pinned) {
+    if (usesEngine || arranging) return false;
     if (buildingCache || pinning) {
         // The request waits for the pass or the pin under way; a later request for the key replaces it.
         const auto queued = std::find_if(pendingPins.begin(), pendingPins.end(),
@@ -46,7 +46,7 @@ void StatusBarController::setItemPinned(const QString& key, bool pinned) {
         } else {
             pendingPins.emplace_back(key, pinned);
         }
-        return;
+        return true;
     }
     pinning = true;
     closeTile();
@@ -60,6 +60,7 @@ void StatusBarController::setItemPinned(const QString& key, bool pinned) {
     platform::mainQueue::asyncAfter(kPinSearchDelay, weakly([key, toEdge](StatusBarController& self) {
                                         self.movePinnedItem(key, toEdge);
                                     }));
+    return true;
 }
 
 void StatusBarController::movePinnedItem(const QString& key, double toEdge) {
@@ -101,7 +102,7 @@ void StatusBarController::runPendingPin() {
     if (pendingPins.empty() || buildingCache || pinning) return;
     const auto [key, pinned] = pendingPins.front();
     pendingPins.erase(pendingPins.begin());
-    setItemPinned(key, pinned);
+    (void)setItemPinned(key, pinned);
 }
 
 void StatusBarController::reHideEscapedItems() {

@@ -25,9 +25,9 @@ const QString kTwins = QStringLiteral("b:com.example.twins#Item-0");
 class StatusBarPinning : public ::testing::Test {
 protected:
     // As the settings window does: the placement is stored first.
-    void pin(const QString& key, bool pinned) {
+    bool pin(const QString& key, bool pinned) {
         Preferences::shared().setPlacement(key, pinned ? ItemPlacement::bar : ItemPlacement::panel);
-        app.controller->setItemPinned(key, pinned);
+        return app.controller->setItemPinned(key, pinned);
     }
     // The pin, its capture pass and the re-hiding after it.
     void settle() { app.wait(6); }
@@ -40,7 +40,7 @@ TEST_F(StatusBarPinning, APinnedItemStandsBesideTheChevronAndAnUnpinnedOneBehind
     ASSERT_EQ(app.chevronLeft(), 1000);
     ASSERT_FALSE(app.shown(QStringLiteral("Notefox")));
 
-    pin(kNotefox, true);
+    EXPECT_TRUE(pin(kNotefox, true));
     // Revealed at once, the separators out of the way.
     EXPECT_EQ(app.hiddenSeparator(), 1);
     settle();
@@ -85,9 +85,9 @@ TEST_F(StatusBarPinning, ARequestDuringAPassOrAnotherPinWaitsItsTurn) {
     ASSERT_EQ(app.hiddenSeparator(), 1) << "the first capture pass runs";
     app.click(app.chevron());
     ASSERT_TRUE(AppDesk::panelShown());
-    pin(kNotefox, true);
-    pin(kPasskeep, false);
-    pin(kPasskeep, true);
+    EXPECT_TRUE(pin(kNotefox, true));
+    EXPECT_TRUE(pin(kPasskeep, false));
+    EXPECT_TRUE(pin(kPasskeep, true));
     // Nothing changes until the pass has ended.
     EXPECT_TRUE(AppDesk::panelShown());
     EXPECT_TRUE(app.drags().empty());
@@ -121,7 +121,7 @@ TEST_F(StatusBarPinning, APassAskedForWhileAPinWaitsIsLeftToThePinsOwn) {
 TEST_F(StatusBarPinning, WhileArrangingNothingHappens) {
     app.startPastFirstPass();
     app.controller->enterArrangeMode();
-    pin(kNotefox, true);
+    EXPECT_FALSE(pin(kNotefox, true)) << "refused, so that the settings window keeps the old placement";
     app.wait(3);
     EXPECT_TRUE(app.drags().empty());
 }

@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QCoreApplication>
 #include <QHashFunctions>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -49,6 +50,16 @@ static bool appHasMenuBarExtra(qint32 pid) {
     return !list->empty();
 }
 
+// A localised, case-insensitive comparison. The C locale (also C.UTF-8) compares code points, which puts
+// "Éclair" after "Zebra"; a process in it compares by the common collation of the language-neutral
+// root, which is what English uses.
+static QCollator nameCollator() {
+    const QLocale locale;
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 std::vector<Entry> scanThirdParty() {
     std::vector<Entry> entries;
     if (!PermissionManager::hasAccessibility()) return entries;
@@ -61,8 +72,7 @@ std::vector<Entry> scanThirdParty() {
         if (!appHasMenuBarExtra(app.processIdentifier)) continue;
         entries.push_back(Entry{*app.bundleIdentifier, app.localizedName.value_or(*app.bundleIdentifier)});
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QCollator collator = nameCollator();
     std::stable_sort(entries.begin(), entries.end(), [&collator](const Entry& a, const Entry& b) {
         return collator.compare(a.name, b.name) < 0;
     });

@@ -55,7 +55,9 @@ std::optional<Probe> find(std::uint32_t id) {
     return std::nullopt;
 }
 
-QString whole(double value) { return QString::number(static_cast<qint64>(std::trunc(value))); }
+// Truncated to a whole number and written out in full: the bounds come from the window list, which may
+// give any number, also one that no integer type holds. Adding zero turns -0 into 0.
+QString whole(double value) { return QString::number(std::trunc(value) + 0.0, 'f', 0); }
 
 }  // namespace
 

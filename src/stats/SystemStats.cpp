@@ -10,6 +10,10 @@ constexpr double kBytesPerMegabyte = 1e6;
 // How far a counter advanced; one that went backwards adds nothing (the kernel's iowait ticks can).
 quint64 advance(quint64 current, quint64 previous) { return current >= previous ? current - previous : 0; }
 
+// Multiplying first keeps a share such as 14.5 % exact: 0.145 has no exact double, so part / total * 100
+// gives 14.499999999999998, which a whole-number display rounds down.
+double percentOf(double part, double total) { return part * 100.0 / total; }
+
 }  // namespace
 
 SystemStats& SystemStats::shared() {
@@ -66,14 +70,14 @@ std::optional<double> SystemStats::readCPU() {
         static_cast<double>(advance(ticks->idle, was.idle) + advance(ticks->iowait, was.iowait));
     const double total = busy + idle;
     prevCPU = ticks;
-    return total > 0 ? busy / total * 100.0 : 0.0;
+    return total > 0 ? percentOf(busy, total) : 0.0;
 }
 
 double SystemStats::readRAM() {
     auto memory = platform::hostStatistics::memory();
     if (!memory || memory->totalBytes == 0) return 0;
     const double total = static_cast<double>(memory->totalBytes);
-    return (total - static_cast<double>(memory->availableBytes)) / total * 100.0;
+    return percentOf(total - static_cast<double>(memory->availableBytes), total);
 }
 
 std::optional<double> SystemStats::readBattery() { return platform::hostStatistics::batteryPercent(); }
@@ -82,7 +86,7 @@ void SystemStats::readDisk() {
     auto volume = platform::hostStatistics::startupVolume();
     if (!volume || volume->totalBytes == 0) return;
     const double total = static_cast<double>(volume->totalBytes);
-    publish(figures.disk, (total - static_cast<double>(volume->availableBytes)) / total * 100.0);
+    publish(figures.disk, percentOf(total - static_cast<double>(volume->availableBytes), total));
 }
 
 void SystemStats::readNetwork() {

@@ -56,12 +56,18 @@ QString formatDegrees(double degrees) {
 }
 
 std::optional<QUrl> requestUrl(const QString& base, const platform::Coordinate& coordinate) {
-    QUrl url(base + QStringLiteral("/v1/forecast"), QUrl::StrictMode);
+    QUrl url(base, QUrl::StrictMode);
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         url.host().isEmpty()) {
         return std::nullopt;
     }
+    // The path goes below the base's own path, with one slash between them; the query is the request's
+    // own, and a fragment is never part of a request.
+    QString path = url.path(QUrl::FullyEncoded);
+    while (path.endsWith(u'/')) path.chop(1);
+    url.setPath(path + QStringLiteral("/v1/forecast"), QUrl::StrictMode);
+    url.setFragment(QString());
     // Every value stands for itself in a query; the commas are left as they are.
     url.setQuery(QStringLiteral("latitude=") + formatDegrees(coordinate.latitude) +
                      QStringLiteral("&longitude=") + formatDegrees(coordinate.longitude) +

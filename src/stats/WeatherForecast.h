@@ -20,8 +20,8 @@ struct Forecast {
     std::optional<double> minimum;
 };
 
-// `base` (scheme and host, no path) followed by "/v1/forecast" and the six query items; absent when no
-// absolute http or https address can be formed.
+// `base` (scheme and host, and a path if any) with "/v1/forecast" appended to its path and the six query
+// items as the whole query; absent when `base` is no absolute http or https address with a host.
 std::optional<QUrl> requestUrl(const QString& base, const platform::Coordinate& coordinate);
 
 // A coordinate with exactly three decimals, a point as separator and the sign kept ("-0.000").

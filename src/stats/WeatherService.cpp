@@ -3,6 +3,7 @@
 #include "app/base/Preferences.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Http.h"
+#include "platform/api/SystemLog.h"
 #include "platform/api/Time.h"
 #include "stats/WeatherForecast.h"
 
@@ -65,19 +66,25 @@ void WeatherService::refreshIfStale() {
             manager->requestWhenInUseAuthorization();
             break;
         case LocationAuthorization::AuthorizedAlways:
+        case LocationAuthorization::AuthorizedWhenInUse:
             manager->requestLocation();
             break;
         case LocationAuthorization::Restricted:
         case LocationAuthorization::Denied:
-        case LocationAuthorization::AuthorizedWhenInUse:
             break;
     }
+}
+
+bool WeatherService::isAuthorized(LocationAuthorization status) {
+    // Access is asked for while in use; a user who grants exactly that gets the weather too.
+    return status == LocationAuthorization::AuthorizedAlways ||
+           status == LocationAuthorization::AuthorizedWhenInUse;
 }
 
 void WeatherService::locationManagerDidChangeAuthorization(LocationAuthorization status) {
     // The platform reports the status as soon as the manager is made, also when the service was made
     // only because the panel's view holds it: the position must not leave the machine with weather off.
-    if (status == LocationAuthorization::AuthorizedAlways && weatherWanted()) manager->requestLocation();
+    if (isAuthorized(status) && weatherWanted()) manager->requestLocation();
 }
 
 void WeatherService::locationManagerDidUpdateLocation(const platform::Coordinate& location) {
@@ -108,7 +115,15 @@ void WeatherService::fetch(const platform::Coordinate& coordinate) {
     auto base = platform::Defaults::standard().stringForKey(baseUrlKey);
     if (!base) return;
     auto url = weatherForecast::requestUrl(*base, coordinate);
-    if (!url) return;
+    if (!url) {
+        // Said once for each address, not at every opening of the panel.
+        if (unusableBase != *base) {
+            unusableBase = *base;
+            platform::systemLog(
+                QStringLiteral("Brisel: the forecast address \"%1\" cannot be used").arg(*base));
+        }
+        return;
+    }
     const quint64 number = ++fetchesStarted;
     QPointer<WeatherService> weak(this);
     platform::http::get(

@@ -62,6 +62,7 @@ private:
         QDateTime wall;
     };
 
+    static bool isAuthorized(platform::LocationAuthorization status);
     bool isStale() const;
     bool weatherWanted() const;
     void locationManagerDidChangeAuthorization(platform::LocationAuthorization status);
@@ -77,7 +78,8 @@ private:
 
     Published published;
     std::shared_ptr<platform::LocationManager> manager;
-    std::optional<FetchTime> lastFetch;  // absent: never, as if in the distant past
+    std::optional<FetchTime> lastFetch;   // absent: never, as if in the distant past
+    std::optional<QString> unusableBase;  // the last base address that was logged as unusable
 
     // Answers may come back in another order than their requests went out; one older than an answer
     // already published is dropped, so that an old position or forecast never replaces a newer one.

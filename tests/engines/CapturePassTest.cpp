@@ -13,8 +13,10 @@
 #include "engines/support/WindowEntries.h"
 #include "panel/BriselBar.h"
 #include "platform/api/Defaults.h"
+#include "platform/api/Paths.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "engines/support/QtPrinters.h"
 
@@ -114,6 +116,33 @@ TEST_F(CapturePassFakeTest, AStagedWindowThatVanishedAddsNothingAndIsStillMovedB
     auto staged = moves();
     ASSERT_EQ(staged.size(), 2u);
     EXPECT_EQ(staged[1].toX, 220);
+}
+
+TEST_F(CapturePassFakeTest, SelfTestReportsAChangedOrder) {
+    QTemporaryDir home;
+    platform::paths::setHome(home.path());
+    // Two windows trade places while the pass runs; then one of them is gone.
+    const std::vector<std::vector<WindowEntry>> afterwards = {
+        {WindowEntry::item(2, 100), WindowEntry::item(1, 130)},
+        {WindowEntry::item(1, 100)},
+    };
+    for (const auto& after : afterwards) {
+        server.setList(windowList({WindowEntry::item(1, 100), WindowEntry::item(2, 130)}));
+        platform::mainQueue::asyncAfter(0.1, [this, after] {
+            platform::ValueList list;
+            for (const WindowEntry& entry : after) list.push_back(entry.value());
+            server.setList(platform::Value(std::move(list)));
+        });
+        platform::globalQueue::async([] { CaptureEngine::runSelfTest(1200, 12, 0); });
+        time.runFor(30);
+        QFile report(platform::paths::reportPath(QStringLiteral("brisel_capture_all.log")));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(report.readAll()).split(u'\n');
+        ASSERT_EQ(lines.size(), 6);
+        EXPECT_EQ(lines[1], QStringLiteral("  vorher: 2 Items, Reihenfolge-IDs: [1, 2]"));
+        EXPECT_EQ(lines[4], QStringLiteral("  ⚠️ Reihenfolge verändert!")) << lines[3].toStdString();
+    }
+    platform::paths::setHome(QString());
 }
 
 TEST_F(CapturePassFakeTest, OneItemPerKeyTheLeftmostWins) {

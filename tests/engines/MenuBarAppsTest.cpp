@@ -7,6 +7,7 @@
 #include "engines/support/ScopedService.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include "engines/support/QtPrinters.h"
 
@@ -55,6 +56,18 @@ TEST_F(MenuBarAppsTest, ListsApplicationsWithExtrasSortedByName) {
     EXPECT_EQ(MenuBarApps::scanBundleIDs(),
               QStringList({"com.example.alpha", "com.example.beta", "com.example.gamma"}));
     for (const auto& [pid, element] : elements) EXPECT_FLOAT_EQ(element->timeout, 0.25f) << pid;
+}
+
+TEST_F(MenuBarAppsTest, NamesSortAsWordsAlsoInTheCLocale) {
+    // The tests run in C.UTF-8, whose code-point order would put "Éclair" and "ärger" after "Zebra".
+    ASSERT_EQ(QLocale().language(), QLocale::C);
+    app(50, "com.example.zebra", "Zebra");
+    app(51, "com.example.eclair", QString::fromUtf16(u"\u00C9clair"));
+    app(52, "com.example.aerger", QString::fromUtf16(u"\u00E4rger"));
+    app(53, "com.example.apple", "apple");
+    app(54, "com.example.dusk", "Dusk");
+    EXPECT_EQ(names(), QStringList({"apple", QString::fromUtf16(u"\u00E4rger"), "Dusk",
+                                    QString::fromUtf16(u"\u00C9clair"), "Zebra"}));
 }
 
 TEST_F(MenuBarAppsTest, SkipsWhatMayNotOrNeedNotBeAsked) {

@@ -8,6 +8,8 @@
 
 #include "engines/support/QtPrinters.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using platform::Error;
@@ -94,7 +96,15 @@ TEST_F(MenuBarHideEngineTest, AFailingConfigurationFailsBeforeReturning) {
     EXPECT_TRUE(runtime.activations.empty());
 }
 
-TEST_F(MenuBarHideEngineTest, PassesTheAllowListsInOrder) {
+// The bundle identifiers allowed are a set: each once, in no particular order.
+void expectTheSameSet(const ValueList& ids, const QStringList& expected) {
+    QStringList allowed;
+    for (const Value& id : ids) allowed.append(*id.toText());
+    EXPECT_EQ(QSet<QString>(allowed.begin(), allowed.end()).size(), allowed.size()) << "no duplicates";
+    EXPECT_EQ(QSet<QString>(allowed.begin(), allowed.end()), QSet<QString>(expected.begin(), expected.end()));
+}
+
+TEST_F(MenuBarHideEngineTest, PassesTheAllowLists) {
     auto hide = engine();
     hide->restrict({"com.example.a", "com.apple.loginwindow", "com.example.a"},
                    MenuBarHideEngine::allowedSystemItems({1, 6}));
@@ -105,12 +115,7 @@ TEST_F(MenuBarHideEngineTest, PassesTheAllowListsInOrder) {
     const ValueList* ids = std::get<Value>(arguments[1]).toArray();
     ASSERT_TRUE(items && ids);
     EXPECT_EQ(items->size(), 62u);
-    QStringList allowed;
-    for (const Value& id : *ids) allowed.append(*id.toText());
-    QStringList expected = {"com.example.a", "com.apple.loginwindow"};
-    for (const QString& id : MenuBarHideEngine::mandatoryBundleIDs())
-        if (!expected.contains(id)) expected.append(id);
-    EXPECT_EQ(allowed, expected);
+    expectTheSameSet(*ids, QStringList{"com.example.a"} + MenuBarHideEngine::mandatoryBundleIDs());
 }
 
 TEST_F(MenuBarHideEngineTest, AnEmptyListAllowsExactlyTheMandatoryAgents) {
@@ -118,9 +123,8 @@ TEST_F(MenuBarHideEngineTest, AnEmptyListAllowsExactlyTheMandatoryAgents) {
     hide->restrict({});
     const ValueList* ids =
         std::get<Value>(runtime.activations[0].configuration->configArguments[1]).toArray();
-    QStringList allowed;
-    for (const Value& id : *ids) allowed.append(*id.toText());
-    EXPECT_EQ(allowed, MenuBarHideEngine::mandatoryBundleIDs());
+    ASSERT_TRUE(ids);
+    expectTheSameSet(*ids, MenuBarHideEngine::mandatoryBundleIDs());
     const ValueList* items =
         std::get<Value>(runtime.activations[0].configuration->configArguments[0]).toArray();
     EXPECT_EQ(*items, MenuBarHideEngine::allowedSystemItems());

@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         FilterCase{"owner Brisel", WindowEntry::item(1, 100).withOwner(Value("Brisel")), false, true},
         FilterCase{"name Brisel.Main", WindowEntry::item(1, 100).withName(Value("Brisel.Main")), false, true},
+        // The scans take every name that begins with "Brisel" for the program's own, with or without a dot.
+        FilterCase{"name BriselStatus", WindowEntry::item(1, 100).withName(Value("BriselStatus")), false,
+                   true},
+        FilterCase{"owner Brisel Helper", WindowEntry::item(1, 100).withOwner(Value("Brisel Helper")), true,
+                   true},
         FilterCase{"owner missing", WindowEntry::item(1, 100).withOwner(std::nullopt), true, true},
         FilterCase{"name missing", WindowEntry::item(1, 100).withName(std::nullopt), true, true},
         FilterCase{"bounds missing", WindowEntry::item(1, 100).withBounds(std::nullopt), false, false},

@@ -121,6 +121,9 @@ TEST_F(RecognitionTest, LabelsKeysAndSymbols) {
         {"decomposed umlaut matches", "SystemUIServer", "com.apple.z",
          Reading{QString::fromUtf8("Musik La\xcc\x88uft"), std::nullopt, std::nullopt},
          QString::fromUtf8("Musik La\xcc\x88uft"), "n:com.apple.z", true, "play.circle"},
+        {"decomposed umlaut matches through the composed keyword alone", "SystemUIServer", "com.apple.z",
+         Reading{QString::fromUtf8("La\xcc\x88uft"), std::nullopt, std::nullopt},
+         QString::fromUtf8("La\xcc\x88uft"), "n:com.apple.z", true, "play.circle"},
         {"kelvin sign is a K", "Helper", "Item-0",
          Reading{"Steuerung", "com.example.cc", QString::fromUtf8("\xe2\x84\xaa") + "ontrollzentrum"},
          "Steuerung", "b:com.example.cc#Item-0", false, std::nullopt},
@@ -168,6 +171,13 @@ TEST_F(RecognitionTest, RefusedWindows) {
     for (const RefusalCase& c : cases) {
         EXPECT_FALSE(recognise(c.owner, c.name, c.reading).has_value()) << c.what;
     }
+}
+
+TEST_F(RecognitionTest, OnlyNamesWithTheProgramsDottedPrefixAreItsOwn) {
+    // Recognition refuses "Brisel." names only; the scans before it are stricter.
+    EXPECT_FALSE(recognise("Other", "Brisel.", Reading{"x", "com.example.a", "A"}).has_value());
+    EXPECT_TRUE(recognise("Other", "BriselStatus", Reading{"x", "com.example.a", "A"}).has_value());
+    EXPECT_TRUE(recognise("Brisel Helper", "Item-0", Reading{"x", "com.example.a", "A"}).has_value());
 }
 
 TEST_F(RecognitionTest, RecordingIsRefusedBeforeAnyLabelIsStored) {

@@ -7,9 +7,14 @@
 #include "platform/services/HostStatisticsSource.h"
 #include "support/HostFixture.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -265,13 +270,11 @@ TEST_P(SystemStatsFixedFiguresTest, FixedFiguresReachTheSamplerFromTheSecondSamp
     EXPECT_EQ(stats.cpu(), 0.0);
     time.runFor(0.5);
     for (int round = 0; round < 3; ++round) {
-        EXPECT_NEAR(stats.cpu(), figures.cpu, 1e-9);
-        EXPECT_NEAR(stats.ram(), figures.ram, 1e-9);
-        EXPECT_NEAR(stats.disk(), figures.disk, 1e-9);
-        ASSERT_EQ(stats.battery().has_value(), figures.battery.has_value());
-        if (figures.battery) {
-            EXPECT_NEAR(*stats.battery(), *figures.battery, 1e-9);
-        }
+        // Exactly: a figure a hair off would round the other way on the tiles.
+        EXPECT_EQ(stats.cpu(), figures.cpu);
+        EXPECT_EQ(stats.ram(), figures.ram);
+        EXPECT_EQ(stats.disk(), figures.disk);
+        EXPECT_EQ(stats.battery(), figures.battery);
         EXPECT_NEAR(stats.netDown(), figures.netDown, 1e-5);
         EXPECT_NEAR(stats.netUp(), figures.netUp, 1e-5);
         time.runFor(2.0);
@@ -282,8 +285,60 @@ TEST_P(SystemStatsFixedFiguresTest, FixedFiguresReachTheSamplerFromTheSecondSamp
 
 INSTANTIATE_TEST_SUITE_P(Figures, SystemStatsFixedFiguresTest,
                          ::testing::Values(FixedCase{"WithBattery", {23.5, 61.25, 42.5, 87.5, 1.25, 0.25}},
+                                           // Halves that once came back a hair low.
+                                           FixedCase{"Halves", {14.5, 28.5, 56.5, 57.5, 0, 0}},
+                                           FixedCase{"OtherHalves", {57.5, 14.5, 28.5, 56.5, 0, 0}},
                                            FixedCase{"WithoutBattery", {100, 0, 0, std::nullopt, 0, 0}},
                                            FixedCase{"Idle", {0, 99.5, 100, 0.0, 12.5, 0.001}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Rewrites a fixture file in place and cuts it to its length: emptying a file first makes some file
+// systems flush it on close, which two thousand rewrites cannot afford.
+void rewrite(const QString& path, const QByteArray& content) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << name.constData();
+    ASSERT_EQ(::pwrite(fd, content.constData(), size_t(content.size()), 0), content.size());
+    ASSERT_EQ(::ftruncate(fd, content.size()), 0);
+    ::close(fd);
+}
+
+// Every figure from 0 to 100 in steps of 0.05 comes back exactly from its counters: a figure such as 14.5
+// that came back a hair low would round down on the tiles.
+TEST_F(SystemStatsTest, EveryFigureInStepsOfATwentiethComesBackExactly) {
+    constexpr quint64 kTicks = 100000;
+    constexpr quint64 kKilobytes = 16'000'000;
+    constexpr quint64 kFullEnergy = 100'000'000;
+    constexpr quint64 kVolume = 1'000'000'000'000;
+    fixture.setPowerSupply("BAT0", {{"type", "Battery"}, {"energy_full", QString::number(kFullEnergy)}});
+    const QString root = fixture.root();
+    const auto cpuLine = [](quint64 busy, quint64 idle) {
+        const QByteArray numbers =
+            QByteArray::number(busy) + " 0 0 " + QByteArray::number(idle) + " 0 0 0 0 0 0\n";
+        return "cpu  " + numbers + "cpu0 " + numbers;
+    };
+    for (quint64 step = 0; step <= 2000; ++step) {
+        const double figure = double(step) / 20.0;
+        SCOPED_TRACE(figure);
+        auto source = std::make_shared<platform::hostStatistics::Source>();
+        source->root = root.toStdString();
+        source->fixedVolume = platform::VolumeCapacity{kVolume, kVolume - step * (kVolume / 2000)};
+        platform::hostStatistics::setSource(std::move(source));
+        rewrite(root + "/proc/meminfo",
+                "MemTotal: " + QByteArray::number(kKilobytes) + " kB\nMemAvailable: " +
+                    QByteArray::number(kKilobytes - step * (kKilobytes / 2000)) + " kB\n");
+        rewrite(root + "/sys/class/power_supply/BAT0/energy_now",
+                QByteArray::number(step * (kFullEnergy / 2000)));
+        rewrite(root + "/proc/stat", cpuLine(0, 0));
+        SystemStats sampler;
+        sampler.refresh();
+        rewrite(root + "/proc/stat", cpuLine(step * (kTicks / 2000), kTicks - step * (kTicks / 2000)));
+        sampler.refresh();
+        ASSERT_EQ(sampler.cpu(), figure);
+        ASSERT_EQ(sampler.ram(), figure);
+        ASSERT_EQ(sampler.disk(), figure);
+        ASSERT_EQ(sampler.battery(), figure);
+    }
+}
 
 }  // namespace

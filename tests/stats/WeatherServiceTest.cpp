@@ -7,6 +7,7 @@
 #include "platform/core/VirtualTime.h"
 #include "platform/services/HttpClient.h"
 #include "support/FakeLocation.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 
 #include <QLocale>
@@ -136,13 +137,44 @@ TEST_F(WeatherServiceTest, TheBaseAddressIsASettingWithThePublicServiceAsItsDefa
     EXPECT_EQ(service->temp(), 20.5);
 }
 
-TEST_F(WeatherServiceTest, AnAddressThatCannotBeFormedMakesNoRequest) {
-    for (const char* base : {"", "no address", "ftp://127.0.0.1", "http://"}) {
+TEST_F(WeatherServiceTest, AnAddressThatCannotBeFormedMakesNoRequestAndIsLoggedOnce) {
+    for (const char* base : {"", "no address", "ftp://127.0.0.1", "http://", "https:/", "http:///v1"}) {
+        SCOPED_TRACE(base);
+        testing_support::LogCapture log;
         platform::Defaults::standard().set(WeatherService::baseUrlKey, QString(base));
         makeService();
         refreshAndSettle();
-        EXPECT_TRUE(server.targets().isEmpty()) << base;
-        EXPECT_TRUE(isStale()) << base;
+        EXPECT_TRUE(server.targets().isEmpty());
+        EXPECT_TRUE(isStale());
+        EXPECT_EQ(
+            log.lines(),
+            QStringList{QStringLiteral("Brisel: the forecast address \"%1\" cannot be used").arg(base)});
+    }
+}
+
+TEST_F(WeatherServiceTest, ThePathGoesBelowTheBasesPathAndTheQueryIsTheRequestsOwn) {
+    const QString query =
+        "?latitude=52.520&longitude=13.405&current=temperature_2m,weather_code"
+        "&daily=temperature_2m_max,temperature_2m_min&timezone=auto&forecast_days=1";
+    struct Case {
+        QString base;
+        QString target;
+    };
+    const std::vector<Case> cases = {
+        {server.baseUrl() + "/", "/v1/forecast" + query},
+        {server.baseUrl() + "//", "/v1/forecast" + query},
+        {server.baseUrl() + "?x=1#y", "/v1/forecast" + query},
+        {server.baseUrl() + "/weather/", "/weather/v1/forecast" + query},
+        {server.baseUrl() + "/a%20b", "/a%20b/v1/forecast" + query},
+    };
+    answerWith(kBaseline);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base.toStdString());
+        platform::Defaults::standard().set(WeatherService::baseUrlKey, c.base);
+        makeService();
+        refreshAndSettle();
+        ASSERT_FALSE(server.targets().isEmpty());
+        EXPECT_EQ(server.targets().last(), c.target);
     }
 }
 
@@ -393,7 +425,7 @@ struct AuthorizationCase {
     int locationRequests;
 };
 
-TEST_F(WeatherServiceTest, OnlyAuthorizedAlwaysLeadsToALocation) {
+TEST_F(WeatherServiceTest, EitherAuthorizedStateLeadsToALocation) {
     location.reportsOnCreation = true;
     // Failed locations keep the data stale from one call to the next.
     location.locationFails = true;
@@ -402,14 +434,14 @@ TEST_F(WeatherServiceTest, OnlyAuthorizedAlwaysLeadsToALocation) {
         {LocationAuthorization::Restricted, 0, 0},
         {LocationAuthorization::Denied, 0, 0},
         {LocationAuthorization::AuthorizedAlways, 0, 1},
-        {LocationAuthorization::AuthorizedWhenInUse, 0, 0},
+        {LocationAuthorization::AuthorizedWhenInUse, 0, 1},
     };
     for (const auto& c : cases) {
         location.status = c.status;
         location.locationRequests = 0;
         location.authorizationRequests = 0;
         makeService();
-        // The status report of a new manager asks for a location at authorized always only.
+        // The status report of a new manager asks for a location once access is granted.
         EXPECT_EQ(location.locationRequests, c.locationRequests) << int(c.status);
         location.locationRequests = 0;
         service->refreshIfStale();
@@ -420,26 +452,30 @@ TEST_F(WeatherServiceTest, OnlyAuthorizedAlwaysLeadsToALocation) {
 }
 
 TEST_F(WeatherServiceTest, GrantingAccessAtThePromptBringsTheWeatherWithoutASecondCall) {
-    location.status = LocationAuthorization::NotDetermined;
-    location.promptAnswer = LocationAuthorization::AuthorizedAlways;
     answerWith(kBaseline);
-    makeService();
-    refreshAndSettle();
-    EXPECT_EQ(location.authorizationRequests, 1);
-    EXPECT_EQ(service->temp(), 20.5);
-    EXPECT_EQ(service->city(), QString("Berlin"));
-}
-
-TEST_F(WeatherServiceTest, RefusingAccessOrGrantingItWhileInUseOnlyBringsNothing) {
-    answerWith(kBaseline);
-    for (auto answer : {LocationAuthorization::Denied, LocationAuthorization::AuthorizedWhenInUse}) {
+    // Access is asked for while in use; granting exactly that, or more, brings the weather.
+    for (auto answer :
+         {LocationAuthorization::AuthorizedWhenInUse, LocationAuthorization::AuthorizedAlways}) {
+        SCOPED_TRACE(int(answer));
         location.status = LocationAuthorization::NotDetermined;
         location.promptAnswer = answer;
+        location.authorizationRequests = 0;
         makeService();
         refreshAndSettle();
-        EXPECT_EQ(location.locationRequests, 0);
-        EXPECT_EQ(service->temp(), std::nullopt);
+        EXPECT_EQ(location.authorizationRequests, 1);
+        EXPECT_EQ(service->temp(), 20.5);
+        EXPECT_EQ(service->city(), QString("Berlin"));
     }
+}
+
+TEST_F(WeatherServiceTest, RefusingAccessBringsNothing) {
+    answerWith(kBaseline);
+    location.status = LocationAuthorization::NotDetermined;
+    location.promptAnswer = LocationAuthorization::Denied;
+    makeService();
+    refreshAndSettle();
+    EXPECT_EQ(location.locationRequests, 0);
+    EXPECT_EQ(service->temp(), std::nullopt);
     EXPECT_TRUE(server.targets().isEmpty());
 }
 
@@ -469,14 +505,17 @@ TEST_F(WeatherServiceTest, WithWeatherOffNoLocationIsAskedForOrSent) {
     Preferences::shared().setShowWeather(true);
 }
 
-TEST_F(WeatherServiceTest, AGrantOfAuthorizedAlwaysAsksForALocationEvenWhenFresh) {
+TEST_F(WeatherServiceTest, AGrantOfAccessAsksForALocationEvenWhenFresh) {
     answerWith(kBaseline);
     makeService();
     refreshAndSettle();
-    const int before = location.locationRequests;
-    location.grant(LocationAuthorization::AuthorizedAlways);
-    time.runFor(1.0);
-    EXPECT_EQ(location.locationRequests, before + 1);
+    for (auto status :
+         {LocationAuthorization::AuthorizedAlways, LocationAuthorization::AuthorizedWhenInUse}) {
+        const int before = location.locationRequests;
+        location.grant(status);
+        time.runFor(1.0);
+        EXPECT_EQ(location.locationRequests, before + 1) << int(status);
+    }
 }
 
 // ---- The place name

@@ -8,6 +8,8 @@
 
 #include "platform/api/Value.h"
 
+#include <QStringDecoder>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -183,6 +185,14 @@ void appendValue(QByteArray& out, const Value& value, bool compact, int depth) {
 }
 
 // ---- reader ----
+
+// Appends well-formed UTF-8. QString::fromUtf8 would take a U+FEFF at the start of the run for a byte
+// order mark and drop it, but inside a text it is a character of the stored value.
+void appendUtf8Run(QString& text, const char* begin, const char* end) {
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    text.append(decoder.decode(QByteArrayView(begin, end - begin)));
+}
 
 // Deep enough for any real document, shallow enough that hostile input cannot exhaust the stack.
 constexpr int kMaxDepth = 200;
@@ -442,7 +452,7 @@ private:
                 if (n == 0) return fail("the text is not valid UTF-8");
                 p += n;
             }
-            if (p > run) text.append(QString::fromUtf8(run, p - run));
+            if (p > run) appendUtf8Run(text, run, p);
             if (p == end) return fail("a text is not closed");
             if (*p == '"') {
                 ++p;

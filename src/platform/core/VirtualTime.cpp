@@ -2,6 +2,7 @@
 
 #include "platform/core/VirtualTimeAnimationDriver.h"
 #include "platform/core/VirtualTimeScheduler.h"
+#include "platform/core/VirtualTimeTurn.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@ namespace platform {
 QDateTime VirtualTime::defaultStart() { return QDateTime(QDate(2026, 12, 19), QTime(8, 0), Qt::UTC); }
 
 VirtualTime& VirtualTime::install(QDateTime start) {
+    virtualtime::keepProcessOnOneProcessor();
     auto source = std::make_unique<VirtualTime>(std::move(start));
     VirtualTime& installed = *source;
     installTimeSource(std::move(source));

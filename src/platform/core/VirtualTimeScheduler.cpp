@@ -18,9 +18,6 @@ constexpr Nanos kMinimumRepeatStep = 100'000;
 // Longer delays than this are treated as "never" within the range of the clock.
 constexpr double kLongestDelaySeconds = 1e9;
 
-constexpr auto kSpinTime = std::chrono::microseconds(50);
-constexpr int kSpinningWorkers = 4;
-
 thread_local Scheduler* tlsScheduler = nullptr;
 thread_local Worker* tlsWorker = nullptr;
 
@@ -243,41 +240,32 @@ Worker* Scheduler::takeRunnable() {
     return first;
 }
 
-void Scheduler::awaitTurn(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, int who,
-                          bool isWorker) {
-    if (holder.load() == who) return;
-    // Waking a blocked thread costs tens of microseconds, and a busy schedule hands the baton back and
-    // forth tens of thousands of times; so a thread first spins briefly for its turn. Few workers spin at
-    // once, so that many parked workers do not compete for processors.
-    const bool spin = !isWorker || spinningWorkers.fetch_add(1) < kSpinningWorkers;
-    if (spin) {
+void Scheduler::awaitTurn(std::unique_lock<std::mutex>& lock, int who, Turn& turn) {
+    while (holder != who) {
         lock.unlock();
-        const auto until = std::chrono::steady_clock::now() + kSpinTime;
-        bool locked = false;
-        for (int round = 1;; ++round) {
-            // The thread that handed over still holds the mutex for a moment: take it without sleeping.
-            if (holder.load(std::memory_order_acquire) == who && (locked = lock.try_lock())) break;
-            if (round % 8 == 0 && std::chrono::steady_clock::now() > until) break;
-            // Yielding rather than pausing keeps a busy machine free to run the holder of the baton.
-            std::this_thread::yield();
-        }
-        if (!locked) lock.lock();
+        turn.await();
+        lock.lock();
     }
-    if (isWorker) spinningWorkers.fetch_sub(1);
-    wake.wait(lock, [&] { return holder.load() == who; });
+}
+
+void Scheduler::passBaton(std::unique_lock<std::mutex>& lock, int to, Turn& toTurn, int self,
+                          Turn& selfTurn) {
+    holder = to;
+    lock.unlock();
+    toTurn.grant();
+    selfTurn.await();
+    lock.lock();
+    awaitTurn(lock, self, selfTurn);
 }
 
 void Scheduler::handOver(std::unique_lock<std::mutex>& lock, Worker& worker) {
-    holder = worker.id;
-    worker.wake.notify_one();
-    awaitTurn(lock, mainWake, kMainHolder, false);
+    passBaton(lock, worker.id, worker.turn, kMainHolder, mainTurn);
 }
 
 void Scheduler::yieldToMain(std::unique_lock<std::mutex>& lock, Worker& worker) {
-    holder = kMainHolder;
     ++activity;
     mainWake.notify_all();
-    awaitTurn(lock, worker.wake, worker.id, true);
+    passBaton(lock, kMainHolder, mainTurn, worker.id, worker.turn);
 }
 
 bool Scheduler::runOneWorker() {
@@ -293,7 +281,11 @@ void Scheduler::workerMain(std::shared_ptr<Scheduler> self, Worker* worker) {
     tlsWorker = worker;
     std::unique_lock lock(self->mutex);
     for (;;) {
-        worker->wake.wait(lock, [&] { return self->holder == worker->id || worker->exit; });
+        while (self->holder != worker->id && !worker->exit) {
+            lock.unlock();
+            worker->turn.await();
+            lock.lock();
+        }
         if (worker->exit) break;
         Block block = std::move(worker->block);
         worker->block = nullptr;
@@ -305,6 +297,10 @@ void Scheduler::workerMain(std::shared_ptr<Scheduler> self, Worker* worker) {
         self->holder = kMainHolder;
         ++self->activity;
         self->mainWake.notify_all();
+        lock.unlock();
+        self->mainTurn.grant();
+        worker->turn.await();
+        lock.lock();
     }
     tlsScheduler = nullptr;
     tlsWorker = nullptr;
@@ -325,7 +321,7 @@ void Scheduler::shutDown() {
         for (auto& worker : workers) {
             if (worker->state == WorkerState::Idle) {
                 worker->exit = true;
-                worker->wake.notify_one();
+                worker->turn.grant();
                 idleThreads.push_back(std::move(worker->thread));
             } else {
                 // Parked for good: it never gets the baton again, and keeps this scheduler alive.

@@ -5,6 +5,7 @@
 // that is still parked in a sleep when its source is replaced never touches freed memory.
 
 #include "platform/api/Time.h"
+#include "platform/core/VirtualTimeTurn.h"
 
 #include <QObject>
 
@@ -47,7 +48,7 @@ enum class WorkerState { Idle, Running, Sleeping, Waiting };
 
 struct Worker {
     int id = 0;
-    std::condition_variable wake;
+    Turn turn;
     WorkerState state = WorkerState::Idle;
     Block block;
     Nanos until = kNever;  // sleeping: the wake-up instant; waiting: the deadline (kNever for none)
@@ -140,18 +141,21 @@ private:
     bool mainThreadWait(Nanos deadline, const std::function<bool()>& ready);
     bool workerWait(Worker& worker, Nanos deadline, const std::function<bool()>& ready);
     void yieldToMain(std::unique_lock<std::mutex>& lock, Worker& worker);
-    void awaitTurn(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, int who, bool isWorker);
+    // Gives the baton to `to` and returns once it is back with `self`, the lock held again.
+    void passBaton(std::unique_lock<std::mutex>& lock, int to, Turn& toTurn, int self, Turn& selfTurn);
+    void awaitTurn(std::unique_lock<std::mutex>& lock, int who, Turn& turn);
     static Worker* currentWorker();
     static void workerMain(std::shared_ptr<Scheduler> self, Worker* worker);
     bool foreignWait(Nanos duration, const std::function<bool()>& ready);
 
     EntryRunner* runner;
     std::thread::id mainThread;
+    // Waited on by the main thread while it holds the baton and waits for something from outside.
     std::condition_variable mainWake;
     std::condition_variable foreignWake;
-    // Who holds the baton. Written under `mutex`; also read without it while spinning for a turn.
-    std::atomic<int> holder{kMainHolder};
-    std::atomic<int> spinningWorkers{0};
+    Turn mainTurn;
+    // Who holds the baton. Guarded by `mutex`.
+    int holder = kMainHolder;
     Nanos now = 0;
     std::uint64_t nextOrder = 0;
     std::uint64_t nextBlockedOrder = 0;

@@ -48,6 +48,10 @@ struct Reader {
     }
 };
 
+// The largest coordinate a desktop holds: the largest size Qt gives a window, which also keeps every
+// point clear of the ends of Qt's integer coordinates.
+constexpr double kMaxCoordinate = 16777215;
+
 bool readPoint(Reader& reader, const QStringList& words, qsizetype from, const char* const* names, int count,
                ScriptCommand& command) {
     for (int i = 0; i < count; ++i) {
@@ -56,6 +60,14 @@ bool readPoint(Reader& reader, const QStringList& words, qsizetype from, const c
         }
         double value = 0;
         if (!reader.number(words[from + i], names[i], value)) return false;
+        if (std::abs(value) > kMaxCoordinate) {
+            return reader.fail(
+                QStringLiteral("expected a number for %1 within the desktop (at most %2 either "
+                               "way), got \"%3\"")
+                    .arg(QLatin1String(names[i]))
+                    .arg(kMaxCoordinate, 0, 'f', 0)
+                    .arg(words[from + i]));
+        }
         command.numbers.push_back(value);
     }
     return true;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace platform::desktop::scriptwidgets {
@@ -256,6 +257,14 @@ std::optional<QString> setWidgetValue(QWidget* widget, const QString& value) {
     const auto needNumber = [&]() -> std::optional<QString> {
         return QStringLiteral("\"%1\" is no number").arg(value);
     };
+    // Spin boxes, sliders and the index of a choice hold an int; a number beyond it is refused, not
+    // converted (which would be undefined).
+    const bool fitsInt = isNumber && number > std::numeric_limits<int>::min() - 0.5 &&
+                         number < std::numeric_limits<int>::max() + 0.5;
+    const auto needWholeNumber = [&]() -> std::optional<QString> {
+        if (!isNumber) return needNumber();
+        return QStringLiteral("\"%1\" is out of the widget's range").arg(value);
+    };
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         const auto checked = parseBool(value);
         if (!button->isCheckable()) return QStringLiteral("the button cannot be checked; use ui click");
@@ -265,23 +274,24 @@ std::optional<QString> setWidgetValue(QWidget* widget, const QString& value) {
         return std::nullopt;
     }
     if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
-        if (!isNumber) return needNumber();
+        if (!fitsInt) return needWholeNumber();
         spin->setValue(static_cast<int>(std::lround(number)));
         return std::nullopt;
     }
     if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(widget)) {
         if (!isNumber) return needNumber();
+        if (!std::isfinite(number)) return needWholeNumber();
         doubleSpin->setValue(number);
         return std::nullopt;
     }
     if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
-        if (!isNumber) return needNumber();
+        if (!fitsInt) return needWholeNumber();
         slider->setValue(static_cast<int>(std::lround(number)));
         return std::nullopt;
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         int index = combo->findText(value);
-        if (index < 0 && isNumber) index = static_cast<int>(number);
+        if (index < 0 && fitsInt) index = static_cast<int>(number);
         if (index < 0 || index >= combo->count()) return QStringLiteral("no item \"%1\"").arg(value);
         combo->setCurrentIndex(index);
         return std::nullopt;

@@ -9,6 +9,8 @@
 namespace platform::desktop {
 
 struct SimulatedDynamicRuntime::Shared {
+    Shared(DesktopModel& model, FrameworkConfig config) : model(model), config(std::move(config)) {}
+
     DesktopModel& model;
     FrameworkConfig config;
     std::atomic<bool> loaded{false};

@@ -43,4 +43,74 @@ QString escapeEntryValue(const QString& value) {
     return escaped;
 }
 
+namespace {
+
+QString unescapeEntryValue(const QString& value) {
+    QString text;
+    text.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != u'\\' || i + 1 == value.size()) {
+            text += c;
+            continue;
+        }
+        const QChar next = value.at(++i);
+        text += next == u's'   ? QChar(u' ')
+                : next == u'n' ? QChar(u'\n')
+                : next == u't' ? QChar(u'\t')
+                : next == u'r' ? QChar(u'\r')
+                               : next;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<QHash<QString, QString>> readMainGroup(const QByteArray& contents) {
+    QHash<QString, QString> values;
+    bool found = false;
+    bool inMainGroup = false;
+    for (const QByteArray& rawLine : contents.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            found = found || inMainGroup;
+            continue;
+        }
+        if (!inMainGroup) continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0) continue;
+        const QString key = line.left(equals).trimmed();
+        if (key.contains(u'[') || values.contains(key)) continue;
+        values.insert(key, unescapeEntryValue(line.mid(equals + 1).trimmed()));
+    }
+    if (!found) return std::nullopt;
+    return values;
+}
+
+std::optional<QString> execProgram(const QString& exec) {
+    const QString value = exec.trimmed();
+    if (value.isEmpty()) return std::nullopt;
+    QString program;
+    if (value.startsWith(u'"')) {
+        // Inside double quotes a backslash takes the next '"', '`', '$' or '\\' literally.
+        qsizetype i = 1;
+        for (; i < value.size() && value.at(i) != u'"'; ++i) {
+            if (value.at(i) == u'\\' && i + 1 < value.size() &&
+                QStringLiteral("\"`$\\").contains(value.at(i + 1)))
+                ++i;
+            program += value.at(i);
+        }
+        if (i == value.size()) return std::nullopt;
+    } else {
+        for (const QChar c : value) {
+            if (c == u' ' || c == u'\t') break;
+            program += c;
+        }
+    }
+    program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return program;
+}
+
 }  // namespace platform::services

@@ -61,7 +61,7 @@ std::optional<double> batteryCharge(int folderFd, std::string_view name) {
         auto current = files::readUnsigned(folderFd, file(now).c_str());
         auto maximum = files::readUnsigned(folderFd, file(full).c_str());
         if (current && maximum && *maximum > 0) {
-            return static_cast<double>(*current) / static_cast<double>(*maximum) * 100.0;
+            return static_cast<double>(*current) * 100.0 / static_cast<double>(*maximum);
         }
     }
     return std::nullopt;

@@ -1,11 +1,13 @@
 #include "platform/services/InstanceRegistry.h"
 
+#include "platform/api/Time.h"
 #include "platform/services/InstanceSocket.h"
 #include "platform/services/PrivateFolder.h"
 
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -17,6 +19,9 @@ namespace {
 
 // Connections that have not yet sent their request; more are refused, so that idle peers cannot pile up.
 constexpr int kMaxPendingConnections = 8;
+// A peer sends its request as soon as it has connected; one that stays silent this long is cut off, so
+// that silent peers cannot keep the later ones out for good.
+constexpr double kIdleConnectionSeconds = 1.0;
 
 QString lockPath(const QString& folder, qint32 id) {
     return QStringLiteral("%1/%2.lock").arg(folder).arg(id);
@@ -60,7 +65,10 @@ std::optional<QString> InstanceRegistry::join(RequestHandler handler) {
 void InstanceRegistry::leave() {
     if (server_) {
         // Connections still open go with the server, and nothing they might still say is delivered.
-        for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>()) socket->disconnect(this);
+        for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>()) {
+            socket->disconnect(this);
+            finish(socket);
+        }
         server_->close();
         // Later, not now: leave() may run inside a handler called from one of the server's sockets.
         server_->deleteLater();
@@ -86,14 +94,30 @@ void InstanceRegistry::acceptConnections() {
             socket->deleteLater();
             continue;
         }
+        // Until its request is in, a connection is work outside the process that a run in virtual time
+        // waits for, so its time limit only runs out when the peer really stays silent.
+        timeSource().beginExternalWork();
+        socket->setProperty("brisel.pending", true);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { readRequest(socket); });
+        QPointer<QLocalSocket> weak(socket);
+        mainQueue::asyncAfter(kIdleConnectionSeconds, [weak] {
+            if (weak) finish(weak);
+        });
         readRequest(socket);
     }
 }
 
+void InstanceRegistry::finish(QLocalSocket* socket) {
+    if (!socket->property("brisel.pending").toBool()) return;
+    socket->setProperty("brisel.pending", false);
+    timeSource().endExternalWork();
+    socket->abort();
+    socket->deleteLater();
+}
+
 void InstanceRegistry::readRequest(QLocalSocket* socket) {
-    if (socket->property("brisel.done").toBool()) return;
+    if (!socket->property("brisel.pending").toBool()) return;
     QByteArray received = socket->property("brisel.received").toByteArray();
     received += socket->read(kMaxInstanceRequestBytes + 1 - received.size());
     const bool lineEnded = received.contains('\n');
@@ -102,12 +126,16 @@ void InstanceRegistry::readRequest(QLocalSocket* socket) {
         socket->setProperty("brisel.received", received);
         return;
     }
-    socket->setProperty("brisel.done", true);
-    socket->abort();
-    socket->deleteLater();
-    if (received.size() > kMaxInstanceRequestBytes) return;
     // Exactly one request per connection: a line end must be the last byte.
-    const std::optional<InstanceRequest> request = decodeInstanceRequest(received);
+    const std::optional<InstanceRequest> request =
+        received.size() <= kMaxInstanceRequestBytes ? decodeInstanceRequest(received) : std::nullopt;
+    if (request && handler_) {
+        // The answer is a few bytes that the socket's buffer takes at once; it stays readable for the
+        // peer after this side has closed.
+        socket->write(kInstanceRequestTaken.data(), kInstanceRequestTaken.size());
+        socket->flush();
+    }
+    finish(socket);
     if (!request || !handler_) return;
     const RequestHandler handler = handler_;  // the handler may leave the registry
     handler(*request);
@@ -132,7 +160,7 @@ std::vector<qint32> InstanceRegistry::runningInstances(const QString& folder, qi
     return ids;
 }
 
-bool InstanceRegistry::send(const QString& folder, qint32 id, InstanceRequest request) {
+Delivery InstanceRegistry::send(const QString& folder, qint32 id, InstanceRequest request) {
     return sendTo(instanceAddress(folder, id), encodeInstanceRequest(request));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The registry of the running instances of the program for one user: a private folder in which every
 // instance holds a lock file "<id>.lock" for as long as it runs and listens on a local socket for the
-// requests of other instances ("activate", "reopen"). Identifiers are process identifiers; tests give
-// their own to keep several registrations in one process.
+// requests of other instances ("activate", "reopen"), answering each request it takes. A connection that
+// says nothing is closed after a second. Identifiers are process identifiers; tests give their own to keep
+// several registrations in one process. Needs the time source for that limit.
 
 #include "platform/services/InstanceLock.h"
 #include "platform/services/InstanceRequest.h"
+#include "platform/services/InstanceSocket.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,12 +43,14 @@ public:
     // The ids of the other instances in `folder` that are running, ascending. What ended instances left
     // behind is removed on the way. Thread-safe.
     static std::vector<qint32> runningInstances(const QString& folder, qint32 exceptId);
-    // Hands `request` to the instance `id` in `folder`; answers whether it was taken. Thread-safe.
-    static bool send(const QString& folder, qint32 id, InstanceRequest request);
+    // Hands `request` to the instance `id` in `folder` and waits for its answer. Thread-safe.
+    static Delivery send(const QString& folder, qint32 id, InstanceRequest request);
 
 private:
     void acceptConnections();
     void readRequest(QLocalSocket* socket);
+    // Closes a connection whose request is in, or that gave up or stayed silent; once.
+    static void finish(QLocalSocket* socket);
 
     QString folder_;
     qint32 id_;

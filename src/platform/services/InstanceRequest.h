@@ -1,6 +1,7 @@
 #pragma once
 // The requests one instance of the program sends another through the single-instance registry, and
-// their form on the wire: one line, "activate" or "reopen".
+// their form on the wire: one line, "activate" or "reopen", which the receiver answers with "taken" once
+// it has taken it.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,5 +22,8 @@ std::optional<InstanceRequest> decodeInstanceRequest(QByteArrayView bytes);
 
 // No request on the wire is longer; a peer that sends more is cut off.
 inline constexpr qsizetype kMaxInstanceRequestBytes = 16;
+
+// What the receiving instance answers once it has taken a request; it answers nothing otherwise.
+inline constexpr QByteArrayView kInstanceRequestTaken = "taken\n";
 
 }  // namespace platform::services

@@ -1,13 +1,17 @@
 #include "platform/services/InstanceSocket.h"
 
+#include "platform/services/InstanceRequest.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,24 +80,53 @@ int listenAt(const InstanceAddress& address, QString* error) {
     return fd;
 }
 
-bool sendTo(const InstanceAddress& address, const QByteArray& message) {
+Delivery sendTo(const InstanceAddress& address, const QByteArray& message, int answerMilliseconds) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
+    if (fd < 0) return Delivery::Unreachable;
     // A local connect either completes at once or fails (EAGAIN: the listener's backlog is full).
     int connected;
     do {
         connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length);
     } while (connected != 0 && errno == EINTR);
-    bool sent = false;
-    if (connected == 0) {
-        ssize_t written;
-        do {
-            written = ::send(fd, message.constData(), static_cast<size_t>(message.size()), MSG_NOSIGNAL);
-        } while (written < 0 && errno == EINTR);
-        sent = written == message.size();
+    if (connected != 0) {
+        ::close(fd);
+        return Delivery::Unreachable;
+    }
+    ssize_t written;
+    do {
+        written = ::send(fd, message.constData(), static_cast<size_t>(message.size()), MSG_NOSIGNAL);
+    } while (written < 0 && errno == EINTR);
+    if (written != message.size()) {
+        ::close(fd);
+        return Delivery::NotTaken;
+    }
+    // The answer is a few bytes; anything else, the peer closing, or silence until the limit is a request
+    // that was not taken.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerMilliseconds);
+    char answer[16];
+    std::size_t received = 0;
+    Delivery delivery = Delivery::NotTaken;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() < 0) break;
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        const ssize_t n = ::recv(fd, answer + received, sizeof answer - received, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        received += static_cast<std::size_t>(n);
+        const QByteArrayView seen(answer, static_cast<qsizetype>(received));
+        if (seen == kInstanceRequestTaken) {
+            delivery = Delivery::Taken;
+            break;
+        }
+        if (!kInstanceRequestTaken.startsWith(seen)) break;
     }
     ::close(fd);
-    return sent;
+    return delivery;
 }
 
 std::optional<uid_t> peerUser(int fd) {

@@ -25,9 +25,19 @@ InstanceAddress instanceAddress(const QString& folder, qint32 id);
 // A listening socket at `address` that only this user can connect to; -1 with the reason in `error`.
 int listenAt(const InstanceAddress& address, QString* error);
 
-// Connects, writes `message` and closes, without waiting for the peer: a request is a few bytes that
-// the socket's buffer takes at once. Answers whether the whole message was handed over.
-bool sendTo(const InstanceAddress& address, const QByteArray& message);
+enum class Delivery {
+    Taken,        // the peer answered that it took the request
+    NotTaken,     // connected, but the peer closed or went silent without taking it
+    Unreachable,  // nothing listens at the address
+};
+
+// How long a sender waits for the receiving instance to answer: its main thread may be busy for a moment.
+inline constexpr int kAnswerMilliseconds = 2000;
+
+// Connects, writes `message` and waits, at most `answerMilliseconds` of real time (the answer comes from
+// another process), for the peer to answer that it took it.
+Delivery sendTo(const InstanceAddress& address, const QByteArray& message,
+                int answerMilliseconds = kAnswerMilliseconds);
 
 // The user on the other end of a connected local socket.
 std::optional<uid_t> peerUser(int fd);

@@ -49,8 +49,15 @@ LaunchDecision decideLaunch(const QStringList& arguments) {
 
     if (!arguments.contains(QStringLiteral("--new-instance"))) {
         const std::vector<qint32> others = otherRunningInstances();
+        bool refused = false;
         for (const qint32 other : others) {
-            if (sendInstanceRequest(other, InstanceRequest::Reopen)) return {.proceed = false, .exitCode = 0};
+            const Delivery delivery = deliverInstanceRequest(other, InstanceRequest::Reopen);
+            if (delivery == Delivery::Taken) return {.proceed = false, .exitCode = 0};
+            refused = refused || delivery == Delivery::NotTaken;
+        }
+        if (refused) {
+            systemLog(QStringLiteral("Brisel: the running instance did not take the request to reopen"));
+            return {.proceed = false, .exitCode = 1};
         }
         if (!others.empty()) {
             systemLog(QStringLiteral("Brisel: the running instance does not answer; starting anyway"));

@@ -73,7 +73,11 @@ std::vector<qint32> otherRunningInstances() {
 }
 
 bool sendInstanceRequest(qint32 pid, InstanceRequest request) {
-    if (pid == process::currentId()) return false;
+    return deliverInstanceRequest(pid, request) == Delivery::Taken;
+}
+
+Delivery deliverInstanceRequest(qint32 pid, InstanceRequest request) {
+    if (pid == process::currentId()) return Delivery::Unreachable;
     return InstanceRegistry::send(instanceRegistryFolder(), pid, request);
 }
 

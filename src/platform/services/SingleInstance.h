@@ -9,6 +9,7 @@
 // The instance leaves the registry when the application terminates, or with leaveInstanceRegistry().
 
 #include "platform/services/InstanceRequest.h"
+#include "platform/services/InstanceSocket.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ bool isInInstanceRegistry();
 std::vector<qint32> otherRunningInstances();
 // Hands `request` to the running instance `pid`; answers whether it was taken. Thread-safe.
 bool sendInstanceRequest(qint32 pid, InstanceRequest request);
+// The same, telling a request that was not taken from an instance that cannot be reached.
+Delivery deliverInstanceRequest(qint32 pid, InstanceRequest request);
 
 struct LaunchDecision {
     bool proceed = true;  // false: end the process now with `exitCode`, before finished-launching
@@ -39,7 +42,9 @@ struct LaunchDecision {
 
 // The launch rules, applied once at start. `--after-pid N` first waits (at most 5 s of the time
 // source's time) until process N has gone. A plain start while another instance runs sends it "reopen"
-// and answers to exit 0; `--new-instance` skips that. A start that goes on joins the registry.
+// and answers to exit 0, or to exit 1 when the running instance did not take it (it is busy or refuses
+// connections: a second copy would compete with it); when no instance can be reached it goes on.
+// `--new-instance` skips that. A start that goes on joins the registry.
 LaunchDecision decideLaunch(const QStringList& arguments);
 
 }  // namespace platform::services

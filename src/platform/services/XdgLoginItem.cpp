@@ -5,8 +5,11 @@
 #include "platform/services/DesktopEntry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -17,21 +20,29 @@ namespace platform::services {
 
 namespace {
 
-// Whether the entry's own group sets Hidden=true: the user has switched the entry off.
-bool isHidden(const QByteArray& contents) {
-    bool inMainGroup = false;
-    for (QByteArray line : contents.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('[')) {
-            inMainGroup = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inMainGroup || !line.startsWith("Hidden")) continue;
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0 || line.left(equals).trimmed() != "Hidden") continue;
-        return line.mid(equals + 1).trimmed() == "true";
-    }
-    return false;
+// More than any entry of ours; a larger file is not read to its end.
+constexpr qint64 kMaxEntryBytes = 64 * 1024;
+
+// Whether `named`, as an Exec line names a program (an absolute path, or a name found on PATH), is the
+// file at `program`.
+bool namesProgram(const QString& named, const QString& program) {
+    QString path = named;
+    if (!path.contains(u'/')) path = QStandardPaths::findExecutable(path);
+    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return false;
+    if (QDir::cleanPath(path) == QDir::cleanPath(program)) return true;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(program).canonicalFilePath();
+}
+
+// An entry counts as this program's login item only when the desktop would start this program from it at
+// login: an application entry whose Exec line starts `program`, neither hidden nor switched off.
+bool startsProgramAtLogin(const QByteArray& contents, const QString& program) {
+    const std::optional<QHash<QString, QString>> group = readMainGroup(contents);
+    if (!group || group->value(QStringLiteral("Type")) != QLatin1String("Application")) return false;
+    if (group->value(QStringLiteral("Hidden")) == QLatin1String("true")) return false;
+    if (group->value(QStringLiteral("X-GNOME-Autostart-enabled")) == QLatin1String("false")) return false;
+    const std::optional<QString> started = execProgram(group->value(QStringLiteral("Exec")));
+    return started && namesProgram(*started, program);
 }
 
 }  // namespace
@@ -64,12 +75,14 @@ QByteArray XdgLoginItem::entryContents(const QString& programPath) {
 }
 
 LoginItemStatus XdgLoginItem::status() const {
-    if (program().isEmpty()) return LoginItemStatus::NotFound;
+    const QString path = program();
+    if (path.isEmpty()) return LoginItemStatus::NotFound;
+    // Anything else in the entry's place (another program's entry, an empty or unreadable file, a hidden
+    // or switched-off entry) starts nothing of ours; registering writes our own entry over it.
     QFile entry(entryPath());
-    if (!QFileInfo(entry).isFile()) return LoginItemStatus::NotRegistered;
-    // An entry that cannot be read still starts nothing we could tell apart; it counts as present.
-    if (entry.open(QIODevice::ReadOnly) && isHidden(entry.readAll())) return LoginItemStatus::NotRegistered;
-    return LoginItemStatus::Enabled;
+    if (!QFileInfo(entry).isFile() || !entry.open(QIODevice::ReadOnly)) return LoginItemStatus::NotRegistered;
+    return startsProgramAtLogin(entry.read(kMaxEntryBytes), path) ? LoginItemStatus::Enabled
+                                                                  : LoginItemStatus::NotRegistered;
 }
 
 std::optional<QString> XdgLoginItem::registerItem() {

@@ -1,6 +1,7 @@
 #pragma once
 // The login item as an XDG autostart entry: "brisel.desktop" in the autostart folder starts the program
-// at login while it exists and is not hidden.
+// at login while it is an application entry that starts this program and is neither hidden nor switched
+// off.
 
 #include "platform/api/LoginItem.h"
 

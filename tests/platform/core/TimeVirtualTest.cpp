@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 using namespace platform;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -212,6 +214,23 @@ TEST_F(TimeVirtualTest, WorkersRunOnlyWhenTheMainThreadIsIdle) {
     });
     time->runUntilIdle();
     EXPECT_EQ(counter, 1);
+}
+
+// Only one thread runs at a time, so the process keeps all its threads on one processor, where a hand-over
+// is a plain switch instead of a wake-up on another processor.
+TEST_F(TimeVirtualTest, TheMainThreadAndTheWorkersShareOneProcessor) {
+    const auto processors = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        EXPECT_EQ(::sched_getaffinity(0, sizeof set, &set), 0);
+        return std::make_pair(CPU_COUNT(&set), ::sched_getcpu());
+    };
+    const auto [mainCount, mainProcessor] = processors();
+    EXPECT_EQ(mainCount, 1);
+    std::pair<int, int> worker{0, -1};
+    globalQueue::async([&] { worker = processors(); });
+    time->runUntilIdle();
+    EXPECT_EQ(worker, std::make_pair(1, mainProcessor));
 }
 
 TEST_F(TimeVirtualTest, NoBlockWaitsBehindAnotherUpToSixtyFourWorkers) {

@@ -125,6 +125,11 @@ TEST(ValueTest, TextKeepsEveryCharacter) {
         QStringLiteral("Grüße, 日本語, עברית"),
         QString::fromUcs4(U"emoji \U0001F600 and \U00010348"),
         QString(QChar(0xD800)) + QStringLiteral("lone surrogates") + QChar(0xDC00),
+        // U+FEFF is a character inside a text, at its start and after an escape alike.
+        QString(QChar(0xFEFF)) + QStringLiteral("zero-width no-break space"),
+        QString(2, QChar(0xFEFF)),
+        QStringLiteral("after an escape\n") + QChar(0xFEFF) + QChar(0xFEFF) + QStringLiteral("\"") +
+            QChar(0xFEFF),
         QString(),
     };
     for (const QString& text : texts) {
@@ -143,8 +148,11 @@ TEST(ValueTest, ReadsEscapesAndSurrogatePairs) {
     EXPECT_EQ(fromJson(R"("\ud83d\ude00")")->toText(), QString::fromUcs4(U"\U0001F600"));
     EXPECT_EQ(fromJson(R"("\/\"\\\b\f\n\r\t")")->toText(), QStringLiteral("/\"\\\b\f\n\r\t"));
     EXPECT_EQ(fromJson("\"\xF0\x9F\x98\x80\"")->toText(), QString::fromUcs4(U"\U0001F600"));
-    // A byte order mark before the document is allowed.
+    // A byte order mark before the document is allowed; inside a text it is a character.
     EXPECT_EQ(fromJson("\xEF\xBB\xBF 1")->toInteger(), 1);
+    EXPECT_EQ(fromJson("\xEF\xBB\xBF\"\xEF\xBB\xBF\"")->toText(), QString(QChar(0xFEFF)));
+    EXPECT_EQ(fromJson("[\"\\t\xEF\xBB\xBFx\"]")->toArray()->front().toText(),
+              QStringLiteral("\t") + QChar(0xFEFF) + QStringLiteral("x"));
 }
 
 TEST(ValueTest, ContainersRoundTripInBothLayouts) {

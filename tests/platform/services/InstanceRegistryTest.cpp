@@ -1,7 +1,8 @@
 // The registry of running instances, with several registrations in one process (each under an id of
-// its own): finding each other, requests on the wire, leaving, leftovers of ended runs, and the
-// privacy of the folder and the socket.
+// its own): finding each other, requests on the wire and their answers, silent peers, leaving, leftovers
+// of ended runs, and the privacy of the folder and the socket.
 
+#include "platform/core/VirtualTime.h"
 #include "platform/services/InstanceRegistry.h"
 #include "platform/services/InstanceSocket.h"
 
@@ -13,8 +14,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <chrono>
+#include <functional>
+#include <future>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::services::Delivery;
 using platform::services::InstanceRegistry;
 using platform::services::InstanceRequest;
 
@@ -38,6 +46,29 @@ void pumpAWhile() {
     for (int round = 0; round < 20; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Sends from another thread, as another instance would, while this thread lets the registries take the
+// request and answer.
+Delivery sendAsAnotherInstance(std::function<Delivery()> send) {
+    std::future<Delivery> delivery = std::async(std::launch::async, std::move(send));
+    while (delivery.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return delivery.get();
+}
+
+Delivery send(const QString& folder, qint32 id, InstanceRequest request) {
+    return sendAsAnotherInstance([=] { return InstanceRegistry::send(folder, id, request); });
+}
+
+// A connection that says nothing.
+int connectSilently(const platform::services::InstanceAddress& address) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 struct Registration {
     Registration(const QString& folder, qint32 id) : registry(folder, id) {}
     std::optional<QString> join() {
@@ -50,6 +81,8 @@ struct Registration {
 class InstanceRegistryTest : public ::testing::Test {
 protected:
     QString folder() const { return base.path() + QStringLiteral("/run/brisel"); }
+    // The registry's limit on silent connections runs on the time source.
+    platform::VirtualTime& time = platform::VirtualTime::install();
     QTemporaryDir base;
 };
 
@@ -63,8 +96,8 @@ TEST_F(InstanceRegistryTest, InstancesFindEachOtherAndTakeRequests) {
     EXPECT_EQ(InstanceRegistry::runningInstances(folder(), 202), std::vector<qint32>{101});
     EXPECT_EQ(InstanceRegistry::runningInstances(folder(), 0), (std::vector<qint32>{101, 202}));
 
-    EXPECT_TRUE(InstanceRegistry::send(folder(), 101, InstanceRequest::Reopen));
-    EXPECT_TRUE(InstanceRegistry::send(folder(), 101, InstanceRequest::Activate));
+    EXPECT_EQ(send(folder(), 101, InstanceRequest::Reopen), Delivery::Taken);
+    EXPECT_EQ(send(folder(), 101, InstanceRequest::Activate), Delivery::Taken);
     ASSERT_TRUE(pumpUntil([&] { return first.received.size() == 2; }));
     EXPECT_EQ(first.received,
               (std::vector<InstanceRequest>{InstanceRequest::Reopen, InstanceRequest::Activate}));
@@ -109,7 +142,7 @@ TEST_F(InstanceRegistryTest, LeavingRemovesTheInstance) {
         Registration second(folder(), 202);
         ASSERT_EQ(second.join(), std::nullopt);
         second.registry.leave();
-        EXPECT_FALSE(InstanceRegistry::send(folder(), 202, InstanceRequest::Reopen));
+        EXPECT_EQ(send(folder(), 202, InstanceRequest::Reopen), Delivery::Unreachable);
         EXPECT_EQ(InstanceRegistry::runningInstances(folder(), 101), std::vector<qint32>{});
         ASSERT_EQ(second.join(), std::nullopt) << "an instance can join again";
     }
@@ -132,7 +165,7 @@ TEST_F(InstanceRegistryTest, LeftoversOfEndedRunsAreNotInstances) {
     EXPECT_EQ(InstanceRegistry::runningInstances(folder(), 0), std::vector<qint32>{101});
     EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/4242.lock")));
     EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/4242.sock")));
-    EXPECT_FALSE(InstanceRegistry::send(folder(), 4242, InstanceRequest::Reopen));
+    EXPECT_EQ(send(folder(), 4242, InstanceRequest::Reopen), Delivery::Unreachable);
 
     // A new run with that id starts cleanly.
     Registration reborn(folder(), 4242);
@@ -147,10 +180,12 @@ TEST_F(InstanceRegistryTest, OnlyTheExactRequestsAreTaken) {
     struct Case {
         QByteArray bytes;
         std::optional<InstanceRequest> taken;
+        // Without a line end the instance waits for the peer to close, which then hears no answer.
+        Delivery delivery = taken ? Delivery::Taken : Delivery::NotTaken;
     };
     const Case cases[] = {
         {"reopen\n", InstanceRequest::Reopen},
-        {"reopen", InstanceRequest::Reopen},  // the peer closed without a line end
+        {"reopen", InstanceRequest::Reopen, Delivery::NotTaken},
         {"activate\n", InstanceRequest::Activate},
         {"REOPEN\n", std::nullopt},
         {"reopen \n", std::nullopt},
@@ -165,7 +200,10 @@ TEST_F(InstanceRegistryTest, OnlyTheExactRequestsAreTaken) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.left(20).toStdString());
         instance.received.clear();
-        ASSERT_TRUE(platform::services::sendTo(address, c.bytes) || c.bytes.isEmpty());
+        const int answerMilliseconds = c.bytes.endsWith('\n') ? platform::services::kAnswerMilliseconds : 50;
+        EXPECT_EQ(sendAsAnotherInstance(
+                      [&] { return platform::services::sendTo(address, c.bytes, answerMilliseconds); }),
+                  c.delivery);
         if (c.taken) {
             ASSERT_TRUE(pumpUntil([&] { return !instance.received.empty(); }));
             EXPECT_EQ(instance.received, std::vector<InstanceRequest>{*c.taken});
@@ -176,7 +214,7 @@ TEST_F(InstanceRegistryTest, OnlyTheExactRequestsAreTaken) {
     }
     // Still listening after all that.
     instance.received.clear();
-    EXPECT_TRUE(InstanceRegistry::send(folder(), 101, InstanceRequest::Reopen));
+    EXPECT_EQ(send(folder(), 101, InstanceRequest::Reopen), Delivery::Taken);
     EXPECT_TRUE(pumpUntil([&] { return instance.received.size() == 1; }));
 }
 
@@ -190,12 +228,49 @@ TEST_F(InstanceRegistryTest, LongFolderPathsStillWork) {
     ASSERT_EQ(second.join(), std::nullopt);
     EXPECT_TRUE(platform::services::instanceAddress(deep, 101).path.isEmpty());
     EXPECT_EQ(InstanceRegistry::runningInstances(deep, 202), std::vector<qint32>{101});
-    EXPECT_TRUE(InstanceRegistry::send(deep, 101, InstanceRequest::Reopen));
+    EXPECT_EQ(send(deep, 101, InstanceRequest::Reopen), Delivery::Taken);
     ASSERT_TRUE(pumpUntil([&] { return first.received.size() == 1; }));
     EXPECT_TRUE(second.received.empty());
     // Another folder's instance with the same id is another name.
     Registration other(base.path() + QStringLiteral("/other") + QString(120, u'o'), 101);
     ASSERT_EQ(other.join(), std::nullopt);
+}
+
+TEST_F(InstanceRegistryTest, SilentConnectionsAreCutOffAndKeepNobodyOutForGood) {
+    Registration instance(folder(), 101);
+    ASSERT_EQ(instance.join(), std::nullopt);
+    const platform::services::InstanceAddress address = platform::services::instanceAddress(folder(), 101);
+    std::vector<int> silent;
+    for (int i = 0; i < 8; ++i) silent.push_back(connectSilently(address));
+    pumpAWhile();
+
+    // While they stay, a request is not taken, and the sender learns so.
+    EXPECT_EQ(send(folder(), 101, InstanceRequest::Reopen), Delivery::NotTaken);
+    EXPECT_TRUE(instance.received.empty());
+
+    // A second later they are cut off, and requests are taken again. (The clock would wait for a silent
+    // peer up to the limit on external work; here it need not.)
+    time.setExternalWorkCap(0);
+    time.runFor(1.0);
+    pumpAWhile();
+    for (int fd : silent) {
+        char byte;
+        EXPECT_EQ(::recv(fd, &byte, 1, 0), 0) << "closed by the instance";
+        ::close(fd);
+    }
+    EXPECT_EQ(send(folder(), 101, InstanceRequest::Reopen), Delivery::Taken);
+    EXPECT_TRUE(pumpUntil([&] { return instance.received.size() == 1; }));
+}
+
+TEST_F(InstanceRegistryTest, AnInstanceThatDoesNotAnswerLeavesTheRequestNotTaken) {
+    // Listening, but never reading: what a hung instance looks like from outside.
+    QString error;
+    const platform::services::InstanceAddress address = platform::services::instanceAddress(folder(), 303);
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const int fd = platform::services::listenAt(address, &error);
+    ASSERT_GE(fd, 0) << error.toStdString();
+    EXPECT_EQ(platform::services::sendTo(address, "reopen\n", 50), Delivery::NotTaken);
+    ::close(fd);
 }
 
 }  // namespace

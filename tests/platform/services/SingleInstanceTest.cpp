@@ -7,7 +7,9 @@
 #include "platform/api/Process.h"
 #include "platform/core/VirtualTime.h"
 #include "platform/services/InstanceRegistry.h"
+#include "platform/services/InstanceSocket.h"
 #include "platform/services/SingleInstance.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -15,10 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
+using platform::services::Delivery;
 using platform::services::InstanceRegistry;
 using platform::services::InstanceRequest;
 
@@ -60,12 +66,27 @@ protected:
     // Lets what already waits in the sockets arrive and the main queue deliver it.
     template <class Predicate>
     bool pumpUntil(Predicate done) {
-        for (int round = 0; round < 200 && !done(); ++round) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            time->runUntilIdle();
-        }
+        for (int round = 0; round < 200 && !done(); ++round) pump();
         return done();
     }
+    void pump() {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        time->runUntilIdle();
+    }
+
+    // Runs `work` on another thread, as another instance would, while this thread lets the registered
+    // instances take their requests and answer.
+    template <class Work>
+    auto asAnotherInstance(Work work) {
+        auto result = std::async(std::launch::async, std::move(work));
+        while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) pump();
+        return result.get();
+    }
+    platform::services::LaunchDecision decideLaunchElsewhere(const QStringList& arguments) {
+        return asAnotherInstance([arguments] { return platform::services::decideLaunch(arguments); });
+    }
+
+    std::pair<int, QString> runSecondInstance(const QStringList& arguments);
 
     QTemporaryDir home;
     platform::VirtualTime* time = nullptr;
@@ -75,13 +96,39 @@ protected:
 TEST_F(SingleInstanceTest, PlainStartWhileAnInstanceRunsReopensItAndExits) {
     OtherInstance running(900001);
     ASSERT_TRUE(running.joined);
-    const platform::services::LaunchDecision decision =
-        platform::services::decideLaunch({QStringLiteral("brisel")});
+    const platform::services::LaunchDecision decision = decideLaunchElsewhere({QStringLiteral("brisel")});
     EXPECT_FALSE(decision.proceed);
     EXPECT_EQ(decision.exitCode, 0);
     EXPECT_FALSE(platform::services::isInInstanceRegistry());
     ASSERT_TRUE(pumpUntil([&] { return !running.received.empty(); }));
     EXPECT_EQ(running.received, std::vector<InstanceRequest>{InstanceRequest::Reopen});
+}
+
+TEST_F(SingleInstanceTest, APlainStartWhoseReopenIsNotTakenSaysSoAndExitsWithAFailure) {
+    OtherInstance running(900001);
+    ASSERT_TRUE(running.joined);
+    // Silent peers fill the running instance's connections, so it takes nothing more for the moment. (The
+    // clock would wait for them up to the limit on external work; here it need not.)
+    time->setExternalWorkCap(0);
+    const auto address =
+        platform::services::instanceAddress(platform::services::instanceRegistryFolder(), 900001);
+    std::vector<int> silent;
+    for (int i = 0; i < 8; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length), 0);
+        silent.push_back(fd);
+    }
+    pumpUntil([] { return false; });
+
+    testing_support::LogCapture log;
+    const platform::services::LaunchDecision decision = decideLaunchElsewhere({QStringLiteral("brisel")});
+    EXPECT_FALSE(decision.proceed);
+    EXPECT_EQ(decision.exitCode, 1);
+    EXPECT_EQ(log.lines(),
+              QStringList{QStringLiteral("Brisel: the running instance did not take the request to reopen")});
+    EXPECT_FALSE(platform::services::isInInstanceRegistry());
+    EXPECT_TRUE(running.received.empty());
+    for (int fd : silent) ::close(fd);
 }
 
 TEST_F(SingleInstanceTest, FirstStartAndNewInstanceGoOnAndRegister) {
@@ -106,8 +153,7 @@ TEST_F(SingleInstanceTest, ArgumentsMatchOnlyWhole) {
     for (const char* argument : {"--new-instance=1", "--New-Instance", "-new-instance"}) {
         SCOPED_TRACE(argument);
         EXPECT_FALSE(
-            platform::services::decideLaunch({QStringLiteral("brisel"), QString::fromLatin1(argument)})
-                .proceed);
+            decideLaunchElsewhere({QStringLiteral("brisel"), QString::fromLatin1(argument)}).proceed);
     }
 }
 
@@ -116,14 +162,18 @@ TEST_F(SingleInstanceTest, RequestsReachTheApplicationObject) {
     OtherInstance other(900001);
     const qint32 self = platform::process::currentId();
 
-    EXPECT_TRUE(
-        InstanceRegistry::send(platform::services::instanceRegistryFolder(), self, InstanceRequest::Reopen));
+    const auto sendToSelf = [&](InstanceRequest request) {
+        return asAnotherInstance([self, request] {
+            return InstanceRegistry::send(platform::services::instanceRegistryFolder(), self, request);
+        });
+    };
+    EXPECT_EQ(sendToSelf(InstanceRequest::Reopen), Delivery::Taken);
     ASSERT_TRUE(pumpUntil([&] { return delegate->reopens == 1; }));
     EXPECT_FALSE(platform::Application::shared().isActive()) << "a reopen does not activate by itself";
 
-    EXPECT_TRUE(platform::services::sendInstanceRequest(900001, InstanceRequest::Activate));
-    EXPECT_TRUE(InstanceRegistry::send(platform::services::instanceRegistryFolder(), self,
-                                       InstanceRequest::Activate));
+    EXPECT_TRUE(asAnotherInstance(
+        [] { return platform::services::sendInstanceRequest(900001, InstanceRequest::Activate); }));
+    EXPECT_EQ(sendToSelf(InstanceRequest::Activate), Delivery::Taken);
     ASSERT_TRUE(pumpUntil([] { return platform::Application::shared().isActive(); }));
     EXPECT_EQ(delegate->reopens, 1) << "activating calls no delegate";
     EXPECT_TRUE(
@@ -164,12 +214,14 @@ TEST_F(SingleInstanceTest, RestartWaitsForTheInstanceItReplaces) {
 }
 
 #ifdef BRISEL_INSTANCE_HELPER
-// Runs the helper program as another instance in the same home; answers its exit code and output.
-std::pair<int, QString> runSecondInstance(const QString& home, const QStringList& arguments) {
+// Runs the helper program as another instance in the same home, while this instance answers; answers
+// the helper's exit code and output.
+std::pair<int, QString> SingleInstanceTest::runSecondInstance(const QStringList& arguments) {
     QProcess helper;
     helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    helper.start(QStringLiteral(BRISEL_INSTANCE_HELPER), QStringList{home} + arguments);
-    if (!helper.waitForFinished(30000)) return {-1, QString()};
+    helper.start(QStringLiteral(BRISEL_INSTANCE_HELPER), QStringList{home.path()} + arguments);
+    for (int round = 0; round < 3000 && !helper.waitForFinished(10); ++round) pump();
+    if (helper.state() != QProcess::NotRunning) return {-1, QString()};
     return {helper.exitCode(), QString::fromUtf8(helper.readAllStandardOutput())};
 }
 
@@ -177,13 +229,13 @@ TEST_F(SingleInstanceTest, SecondProcessFindsTheFirstAndTheFirstReopens) {
     ASSERT_TRUE(platform::services::decideLaunch({QStringLiteral("brisel")}).proceed);
     const QString self = QString::number(platform::process::currentId());
 
-    const auto [exitCode, output] = runSecondInstance(home.path(), {QStringLiteral("brisel")});
+    const auto [exitCode, output] = runSecondInstance({QStringLiteral("brisel")});
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(output, QStringLiteral("others: %1\nexit 0\n").arg(self));
     ASSERT_TRUE(pumpUntil([&] { return delegate->reopens == 1; }));
 
     const auto [newExitCode, newOutput] =
-        runSecondInstance(home.path(), {QStringLiteral("brisel"), QStringLiteral("--new-instance")});
+        runSecondInstance({QStringLiteral("brisel"), QStringLiteral("--new-instance")});
     EXPECT_EQ(newExitCode, 10);
     EXPECT_EQ(newOutput, QStringLiteral("others: %1\nproceed registered\n").arg(self));
     pumpUntil([] { return false; });

@@ -81,31 +81,65 @@ QStringList execArguments(const QByteArray& entry) {
     return arguments;
 }
 
+const QString kProgram = QStringLiteral("/opt/brisel/bin/brisel");
+
 class XdgLoginItemTest : public ::testing::Test {
 protected:
     QString autostart() const { return home.path() + QStringLiteral("/autostart"); }
     QString entry() const { return autostart() + QStringLiteral("/brisel.desktop"); }
-    XdgLoginItem item() const { return XdgLoginItem(autostart(), QStringLiteral("/opt/brisel/bin/brisel")); }
+    XdgLoginItem item() const { return XdgLoginItem(autostart(), kProgram); }
 
     QTemporaryDir home;
 };
 
-TEST_F(XdgLoginItemTest, StatusFollowsTheEntry) {
+TEST_F(XdgLoginItemTest, OnlyAnEntryThatStartsThisProgramAtLoginIsEnabled) {
     struct Case {
         const char* name;
         const char* contents;  // nullptr: no entry
         LoginItemStatus status;
     };
+    const QByteArray own = XdgLoginItem::entryContents(kProgram);
     const Case cases[] = {
         {"no entry", nullptr, LoginItemStatus::NotRegistered},
-        {"plain entry", "[Desktop Entry]\nType=Application\nExec=brisel\n", LoginItemStatus::Enabled},
-        {"hidden", "[Desktop Entry]\nExec=brisel\nHidden=true\n", LoginItemStatus::NotRegistered},
-        {"hidden with blanks", "[Desktop Entry]\nHidden = true\n", LoginItemStatus::NotRegistered},
-        {"not hidden", "[Desktop Entry]\nHidden=false\n", LoginItemStatus::Enabled},
-        {"hidden in another group", "[Desktop Entry]\nExec=b\n[Desktop Action x]\nHidden=true\n",
+        {"own entry", own.constData(), LoginItemStatus::Enabled},
+        {"plain path", "[Desktop Entry]\nType=Application\nExec=/opt/brisel/bin/brisel\n",
          LoginItemStatus::Enabled},
-        {"similar key", "[Desktop Entry]\nHiddenFoo=true\n", LoginItemStatus::Enabled},
-        {"not parseable", "\x01\x02garbage", LoginItemStatus::Enabled},
+        {"with arguments", "[Desktop Entry]\nType=Application\nExec=/opt/brisel/bin/brisel --x %U\n",
+         LoginItemStatus::Enabled},
+        {"unclean path", "[Desktop Entry]\nType=Application\nExec=\"/opt//brisel/bin/../bin/brisel\"\n",
+         LoginItemStatus::Enabled},
+        {"another program", "[Desktop Entry]\nType=Application\nExec=/usr/bin/other\n",
+         LoginItemStatus::NotRegistered},
+        {"a name not on the path", "[Desktop Entry]\nType=Application\nExec=brisel-nowhere\n",
+         LoginItemStatus::NotRegistered},
+        {"a path that only begins like ours",
+         "[Desktop Entry]\nType=Application\nExec=/opt/brisel/bin/brisel2\n", LoginItemStatus::NotRegistered},
+        {"empty file", "", LoginItemStatus::NotRegistered},
+        {"no Exec", "[Desktop Entry]\nType=Application\n", LoginItemStatus::NotRegistered},
+        {"no Type", "[Desktop Entry]\nExec=/opt/brisel/bin/brisel\n", LoginItemStatus::NotRegistered},
+        {"a link", "[Desktop Entry]\nType=Link\nExec=/opt/brisel/bin/brisel\n",
+         LoginItemStatus::NotRegistered},
+        {"unclosed quote", "[Desktop Entry]\nType=Application\nExec=\"/opt/brisel/bin/brisel\n",
+         LoginItemStatus::NotRegistered},
+        {"hidden", "[Desktop Entry]\nType=Application\nExec=/opt/brisel/bin/brisel\nHidden=true\n",
+         LoginItemStatus::NotRegistered},
+        {"hidden with blanks",
+         "[Desktop Entry]\nType=Application\nExec=/opt/brisel/bin/brisel\nHidden = true\n",
+         LoginItemStatus::NotRegistered},
+        {"switched off",
+         "[Desktop Entry]\nType=Application\nExec=/opt/brisel/bin/brisel\nX-GNOME-Autostart-enabled=false\n",
+         LoginItemStatus::NotRegistered},
+        {"not hidden", "[Desktop Entry]\nType=Application\nExec=/opt/brisel/bin/brisel\nHidden=false\n",
+         LoginItemStatus::Enabled},
+        {"hidden in another group",
+         "[Desktop Entry]\nType=Application\nExec=/opt/brisel/bin/brisel\n[Desktop Action x]\nHidden=true\n",
+         LoginItemStatus::Enabled},
+        {"Exec in another group",
+         "[Desktop Entry]\nType=Application\n[Desktop Action x]\nExec=/opt/brisel/bin/brisel\n",
+         LoginItemStatus::NotRegistered},
+        {"similar key", "[Desktop Entry]\nType=Application\nExec=/opt/brisel/bin/brisel\nHiddenFoo=true\n",
+         LoginItemStatus::Enabled},
+        {"not parseable", "\x01\x02garbage", LoginItemStatus::NotRegistered},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +150,27 @@ TEST_F(XdgLoginItemTest, StatusFollowsTheEntry) {
         }
         EXPECT_EQ(item().status(), c.status);
     }
+}
+
+TEST_F(XdgLoginItemTest, AnEntryThatNamesTheProgramThroughALinkIsEnabled) {
+    const QString program = home.path() + QStringLiteral("/real/brisel");
+    const QString link = home.path() + QStringLiteral("/link");
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/real")));
+    writeFile(program, "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::link(home.path() + QStringLiteral("/real"), link));
+    ASSERT_TRUE(QDir().mkpath(autostart()));
+    writeFile(entry(), XdgLoginItem::entryContents(link + QStringLiteral("/brisel")));
+    EXPECT_EQ(XdgLoginItem(autostart(), program).status(), LoginItemStatus::Enabled);
+}
+
+TEST_F(XdgLoginItemTest, AnUnreadableEntryIsNotRegistered) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    ASSERT_TRUE(QDir().mkpath(autostart()));
+    writeFile(entry(), XdgLoginItem::entryContents(kProgram));
+    ASSERT_EQ(::chmod(QFile::encodeName(entry()).constData(), 0), 0);
+    EXPECT_EQ(item().status(), LoginItemStatus::NotRegistered);
+    EXPECT_EQ(item().registerItem(), std::nullopt);
+    EXPECT_EQ(item().status(), LoginItemStatus::Enabled);
 }
 
 TEST_F(XdgLoginItemTest, UnknownProgramIsNotFound) {
@@ -142,12 +197,17 @@ TEST_F(XdgLoginItemTest, RegisterAndUnregister) {
     EXPECT_EQ(service.unregisterItem(), std::nullopt) << "nothing to remove is no failure";
 }
 
-TEST_F(XdgLoginItemTest, RegisteringReplacesAHiddenEntry) {
-    ASSERT_TRUE(QDir().mkpath(autostart()));
-    writeFile(entry(), "[Desktop Entry]\nExec=/old/path\nHidden=true\n");
-    ASSERT_EQ(item().status(), LoginItemStatus::NotRegistered);
-    EXPECT_EQ(item().registerItem(), std::nullopt);
-    EXPECT_EQ(item().status(), LoginItemStatus::Enabled);
+TEST_F(XdgLoginItemTest, RegisteringReplacesAnEntryThatStartsNothingOfOurs) {
+    for (const char* contents :
+         {"[Desktop Entry]\nType=Application\nExec=/opt/brisel/bin/brisel\nHidden=true\n",
+          "[Desktop Entry]\nType=Application\nExec=/old/path\n", ""}) {
+        SCOPED_TRACE(contents);
+        ASSERT_TRUE(QDir().mkpath(autostart()));
+        writeFile(entry(), contents);
+        ASSERT_EQ(item().status(), LoginItemStatus::NotRegistered);
+        EXPECT_EQ(item().registerItem(), std::nullopt);
+        EXPECT_EQ(item().status(), LoginItemStatus::Enabled);
+    }
 }
 
 TEST_F(XdgLoginItemTest, ExecLineKeepsAnyProgramPathIntact) {
@@ -165,6 +225,10 @@ TEST_F(XdgLoginItemTest, ExecLineKeepsAnyProgramPathIntact) {
         const QByteArray contents = XdgLoginItem::entryContents(path);
         EXPECT_EQ(contents.count("\nExec="), 1) << "the path cannot end the line";
         EXPECT_EQ(execArguments(contents), QStringList{path});
+        // And the entry reads back as starting that program.
+        ASSERT_TRUE(QDir().mkpath(autostart()));
+        writeFile(entry(), contents);
+        EXPECT_EQ(XdgLoginItem(autostart(), path).status(), LoginItemStatus::Enabled);
     }
 }
 

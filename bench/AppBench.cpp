@@ -7,6 +7,7 @@
 //   run loop (target: none in separator mode; none beyond the re-hide timer in engine mode).
 
 #include "BenchDesktop.h"
+#include "BenchPlatform.h"
 #include "app/AppDelegate.h"
 #include "app/StatusBarController.h"
 #include "app/base/Preferences.h"
@@ -18,6 +19,7 @@
 #include "platform/api/Paths.h"
 #include "platform/core/VirtualTime.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/integration/PlatformIntegration.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -195,15 +197,14 @@ void idleTenMinutes(benchmark::State& state, bool engineMode) {
         CountingTime& counter = *owned;
         platform::installTimeSource(std::move(owned));
         QTemporaryDir home;
+        const QString previousHome = platform::paths::home();
         platform::paths::setHome(home.path());
         QString error;
         auto scenario = platform::desktop::parseScenario(itemsDesktop(10, engineMode), &error);
         platform::desktop::DesktopOptions options;
         options.persistState = false;
-        options.applyScenarioSettings = false;
         options.otherInstances = [] { return std::vector<qint32>{}; };
-        auto desktop = platform::desktop::Desktop::create(*scenario, options);
-        desktop->install();
+        auto desktop = benchPlatform().makeDesktop(*scenario, options);
         clearStoredDefaults();
         auto engine = MenuBarHideEngine::make(platform::DynamicRuntime::shared());
         auto delegate = std::make_unique<AppDelegate>(
@@ -219,7 +220,7 @@ void idleTenMinutes(benchmark::State& state, bool engineMode) {
         delegate.reset();
         engine.reset();
         desktop.reset();
-        platform::paths::setHome(QString());
+        platform::paths::setHome(previousHome);
         // Later benchmarks install their own virtual time.
         platform::VirtualTime::install();
     }

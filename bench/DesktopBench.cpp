@@ -1,11 +1,13 @@
 // The simulated desktop under load: the window list of 1 000 windows, the element at a point with 100
 // items, and a command-drag with the re-layout it causes among 100 items.
 
+#include "BenchPlatform.h"
 #include "platform/api/Accessibility.h"
 #include "platform/api/SyntheticEvents.h"
 #include "platform/api/WindowServer.h"
 #include "platform/core/VirtualTime.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/integration/PlatformIntegration.h"
 
 #include <QStringList>
 
@@ -47,8 +49,7 @@ struct Bench {
         DesktopOptions options;
         options.persistState = false;
         options.otherInstances = [] { return std::vector<qint32>{}; };
-        desktop = Desktop::create(scenarioWith(items, windows), options);
-        desktop->install();
+        desktop = benchPlatform().makeDesktop(scenarioWith(items, windows), options);
     }
     std::unique_ptr<Desktop> desktop;
 };

@@ -4,6 +4,7 @@
 
 #include "BenchDesktop.h"
 #include "engines/CaptureEngine.h"
+#include "panel/CapturePass.h"
 #include "platform/api/Time.h"
 #include "platform/api/WindowServer.h"
 
@@ -89,7 +90,7 @@ void BM_ScanAllThousandWindows(benchmark::State& state) {
     PreparedWindowServer server(thousandWindows());
     platform::ServiceSlot<platform::WindowServer>::install(&server);
     for (auto _ : state) benchmark::DoNotOptimize(CaptureEngine::scanAll());
-    platform::ServiceSlot<platform::WindowServer>::install(nullptr);
+    platform::ServiceSlot<platform::WindowServer>::uninstall(&server);
 }
 BENCHMARK(BM_ScanAllThousandWindows)->Unit(benchmark::kMicrosecond);
 

@@ -2,12 +2,14 @@
 // (its menu opens), a click on the desktop (it closes), a hover, and an application launched or quit.
 // Target: well under a second of real time for the whole script.
 
+#include "BenchPlatform.h"
 #include "platform/api/Application.h"
 #include "platform/core/VirtualTime.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Scenario.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
+#include "platform/integration/PlatformIntegration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,9 +40,7 @@ void BM_TenVirtualMinutesOfScript(benchmark::State& state) {
         auto& time = platform::VirtualTime::install();
         DesktopOptions options;
         options.persistState = false;
-        options.applyScenarioSettings = false;
-        auto desktop = Desktop::create(defaultScenario(), options);
-        desktop->install();
+        auto desktop = benchPlatform().makeDesktop(defaultScenario(), options);
         QString error;
         auto commands = parseScript(tenMinuteScript(desktop->model()), &error);
         if (!commands) {

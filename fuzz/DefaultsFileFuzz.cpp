@@ -3,6 +3,7 @@
 
 #include "platform/api/Value.h"
 #include "platform/core/DefaultsFile.h"
+#include "platform/core/VirtualTime.h"
 #include "FuzzInput.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A file that does not read is named aside after the time source's clock.
+    static const platform::VirtualTime& time = platform::VirtualTime::install();
+    (void)time;
     static QTemporaryDir folder;
     const QString path = folder.path() + QStringLiteral("/defaults.json");
     {

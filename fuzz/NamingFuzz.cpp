@@ -1,11 +1,11 @@
 // The naming rules of the panel's items: labels, keys and symbols from any window and accessibility
 // texts, and the canonical text tests they stand on.
 
-#include "engines/MenuBarItemInfo.h"
-#include "engines/ResolvedItem.h"
+#include "FuzzInput.h"
+#include "items/MenuBarItemInfo.h"
+#include "items/ResolvedItem.h"
 #include "panel/BriselBar.h"
 #include "panel/CanonicalText.h"
-#include "FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QList<QByteArray> parts = fuzz::lines(data, size, 5);

@@ -1,21 +1,15 @@
-// Entry point: reads the command line, starts the platform on a simulated desktop (virtual time and a
-// script, or real time and the desktop's window for a person), applies the launch rules and runs the
-// main loop until the application terminates.
+// Entry point: reads the command line, starts the platform integration for the run (virtual time and a
+// script, or real time and the desktop's window for a person) on a simulated desktop, applies the launch
+// rules and runs the main loop until the application terminates.
 
 #include "app/AppDelegate.h"
 #include "platform/api/Application.h"
-#include "platform/api/Defaults.h"
-#include "platform/api/Paths.h"
-#include "platform/core/RealTime.h"
-#include "platform/core/VirtualTime.h"
-#include "platform/desktop/Desktop.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/Scenario.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
-#include "platform/services/ProcessLaunch.h"
+#include "platform/integration/PlatformIntegration.h"
 #include "platform/services/RuntimeFolder.h"
-#include "platform/services/ScriptedRun.h"
 #include "platform/services/SingleInstance.h"
 
 #include <QApplication>
@@ -197,10 +191,8 @@ int main(int argc, char** argv) {
         scenario = platform::desktop::defaultScenario();
     }
 
+    // Before the application object, which reads the runtime folder.
     platform::services::exportRuntimeFolder();
-    if (line.home) platform::paths::setHome(QDir(*line.home).absolutePath());
-    platform::Defaults::setStandardPath(platform::paths::configHome() +
-                                        QStringLiteral("/brisel/defaults.json"));
 
     if (scripted && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::vector<char*> qtArguments;
@@ -211,27 +203,17 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, qtArguments.data());
     QApplication::setQuitOnLastWindowClosed(false);
 
-    platform::VirtualTime* virtualTime = nullptr;
-    if (scripted) {
-        virtualTime = &platform::VirtualTime::install(
-            scenario->clockStart.value_or(platform::VirtualTime::defaultStart()));
-        // Loopback-only HTTP, nothing opened outside the process, no real restarts.
-        platform::services::setScriptedRun(true);
-    } else {
-        platform::RealTime::install();
-        // A restart keeps the run's home and desktop.
-        QStringList relaunch;
-        if (line.home) relaunch << QStringLiteral("--home") << QDir(*line.home).absolutePath();
-        if (line.desktop)
-            relaunch << QStringLiteral("--desktop") << QFileInfo(*line.desktop).absoluteFilePath();
-        platform::process::setRelaunchArguments(relaunch);
-    }
-
-    platform::desktop::DesktopOptions options;
-    options.forPerson = !scripted;
-    std::unique_ptr<platform::desktop::Desktop> desktop =
-        platform::desktop::Desktop::create(*scenario, options);
-    desktop->install();
+    platform::RunSettings settings;
+    settings.kind = scripted ? platform::RunKind::Scripted : platform::RunKind::Person;
+    if (line.home) settings.home = QDir(*line.home).absolutePath();
+    settings.clockStart = scenario->clockStart;
+    // A restart keeps the run's home and desktop.
+    if (line.home) settings.relaunchArguments << QStringLiteral("--home") << settings.home;
+    if (line.desktop)
+        settings.relaunchArguments << QStringLiteral("--desktop")
+                                   << QFileInfo(*line.desktop).absoluteFilePath();
+    platform::PlatformIntegration integration(settings);
+    const std::unique_ptr<platform::desktop::Desktop> desktop = integration.makeDesktop(*scenario);
 
     const platform::services::LaunchDecision decision =
         platform::services::decideLaunch(QCoreApplication::arguments());
@@ -241,7 +223,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::desktop::DesktopWindow> window;
     if (scripted) {
         driver = std::make_unique<platform::desktop::ScriptDriver>(desktop->model(), std::move(*commands));
-        driver->attach(*virtualTime);
+        driver->attach(*integration.virtualTime());
     } else {
         window = std::make_unique<platform::desktop::DesktopWindow>(desktop->model());
         window->showOnPrimaryScreen();

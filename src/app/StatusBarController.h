@@ -14,9 +14,9 @@
 // holds it weakly and does nothing once it is gone; only a pin move's background step keeps it until
 // it hands back to the main queue.
 
-#include "panel/BarGroup.h"
-#include "panel/BarItem.h"
-#include "panel/Stat.h"
+#include "items/BarGroup.h"
+#include "items/BarItem.h"
+#include "items/Stat.h"
 #include "platform/api/EventMonitor.h"
 #include "platform/api/Menu.h"
 #include "platform/api/StatusBar.h"

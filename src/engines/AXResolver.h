@@ -2,7 +2,7 @@
 // Asks the accessibility tree what lies at a point of the menu bar, and presses the item there. Points
 // are global coordinates (origin at the top left of the main display, y down). No state.
 
-#include "engines/ResolvedItem.h"
+#include "items/ResolvedItem.h"
 
 #include <optional>
 

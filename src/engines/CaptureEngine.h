@@ -1,10 +1,9 @@
 #pragma once
-// The capture engine: the full window-list scan of other applications' menu-bar windows, and the full
-// capture pass that recognises every item, staging those that give no picture where they stand. No
-// state; every call asks the window server afresh.
+// The capture engine's full window-list scan of other applications' menu-bar windows. No state; every
+// call asks the window server afresh. The capture pass that recognises what the scan finds is the
+// panel's (panel/CapturePass.h), since the recognition is.
 
-#include "engines/MenuBarItemInfo.h"
-#include "panel/BarItem.h"
+#include "items/MenuBarItemInfo.h"
 
 #include <QString>
 
@@ -32,14 +31,5 @@ struct Raw {
 std::vector<Raw> scanAll();
 // The window with this number in a new full scan; absent when it is gone or no longer qualifies.
 std::optional<Raw> current(std::uint32_t windowNumber);
-
-// Recognises every menu-bar item of other applications, one per item key, in the order of the scan.
-// A window named "Item-0" that gives no picture is dragged to `stageX` for the reading and back.
-// Blocks its thread (moves and pauses); never call it on the main thread. `thresholdX` has no effect.
-std::vector<BarItem> captureAll(double stageX, double menuBarY, double thresholdX);
-
-// Diagnostic: a capture pass must leave the order of the menu bar's windows unchanged. Writes the
-// report "brisel_capture_all.log" in the report folder. Blocks like `captureAll`.
-void runSelfTest(double stageX, double menuBarY, double thresholdX);
 
 }  // namespace CaptureEngine

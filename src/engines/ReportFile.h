@@ -1,6 +1,5 @@
 #pragma once
-// Writing a diagnostic report to its fixed name in the report folder: the text goes to a temporary
-// file created exclusively beside the target, which is then renamed over it, so a link planted at the
+// Writing a diagnostic report to its fixed name in the report folder, atomically: a link planted at the
 // target is replaced, never followed, and readers never see half a report.
 
 #include <QString>

@@ -4,7 +4,7 @@
 // `changed()` is emitted after every assignment and every `refresh()`.
 
 #include "engines/MenuBarApps.h"
-#include "panel/BarItem.h"
+#include "items/BarItem.h"
 
 #include <QObject>
 

@@ -8,11 +8,11 @@
 // picture and symbol, and the panel's sections. Those are callable from any thread; their only shared
 // state is the label cache in the defaults.
 
-#include "engines/MenuBarItemInfo.h"
-#include "engines/ResolvedItem.h"
-#include "panel/BarGroup.h"
-#include "panel/BarItem.h"
-#include "panel/Stat.h"
+#include "items/BarGroup.h"
+#include "items/BarItem.h"
+#include "items/MenuBarItemInfo.h"
+#include "items/ResolvedItem.h"
+#include "items/Stat.h"
 #include "platform/api/Screens.h"
 
 #include <QImage>

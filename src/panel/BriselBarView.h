@@ -10,9 +10,9 @@
 // state across evaluations, so a tile under a resting pointer stays highlighted.
 
 #include "app/base/Preferences.h"
-#include "panel/BarGroup.h"
+#include "items/BarGroup.h"
+#include "items/Stat.h"
 #include "panel/PanelTileView.h"
-#include "panel/Stat.h"
 #include "panel/TileContent.h"
 
 #include <QHash>

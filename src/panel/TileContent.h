@@ -2,8 +2,8 @@
 // What one tile of the panel shows: a system figure, a hidden menu-bar item, or the network rates in
 // megabytes (10^6 bytes) per second.
 
-#include "panel/BarItem.h"
-#include "panel/Stat.h"
+#include "items/BarItem.h"
+#include "items/Stat.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // every section. Main thread only. `changed()` is emitted after every change of the order, when `rev`
 // has gone up by one.
 
-#include "panel/BarItem.h"
+#include "items/BarItem.h"
 
 #include <QObject>
 #include <QString>

@@ -26,8 +26,8 @@ WeatherService& WeatherService::shared() {
 }
 
 WeatherService::WeatherService() {
-    // The registration layer answers only while nothing is stored, so a base address that a desktop
-    // scenario stored stays in force.
+    // The registration layer answers only while nothing is stored or given for the run (a desktop
+    // scenario's address), so those stay in force.
     platform::Defaults::standard().registerDefaults(
         {{baseUrlKey, platform::Value(QStringLiteral("https://api.open-meteo.com"))}});
 

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+using namespace testing_support;
+
 namespace {
 
 const QString kBundle = QStringLiteral("de.kalvun.Brisel");
@@ -148,7 +150,7 @@ TEST(AppDelegateDiagnostic, AFailedRestrictionIsReportedAndEndsWithStatusOne) {
         *app.engine, [&](int status) { exitStatus = status; },
         QStringList{QStringLiteral("brisel"), QStringLiteral("--hidetest")});
     diagnostic.applicationDidFinishLaunching();
-    app.desk.time.runFor(7.5);
+    app.desk.time().runFor(7.5);
     QFile file(app.desk.reportPath(HideEngineDiagnostic::reportName));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
 int ownItemCount(AppDesk& app) {

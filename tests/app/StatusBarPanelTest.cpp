@@ -10,6 +10,8 @@
 
 #include <functional>
 
+using namespace testing_support;
+
 namespace {
 
 using platform::MouseButton;

@@ -4,10 +4,12 @@
 
 #include "engines/AXResolver.h"
 #include "engines/ItemCapture.h"
-#include "engines/support/QtPrinters.h"
-#include "engines/support/TestDesktop.h"
+#include "support/QtPrinters.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 

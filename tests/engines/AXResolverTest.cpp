@@ -4,21 +4,24 @@
 
 #include "engines/AXResolver.h"
 #include "engines/ItemCapture.h"
-#include "engines/support/FakeAccessibility.h"
-#include "engines/support/FakeWindowServer.h"
-#include "engines/support/FakeWorkspace.h"
-#include "engines/support/ScopedService.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeServicesTest.h"
+#include "support/FakeWindowServer.h"
+#include "support/FakeWorkspace.h"
+#include "support/ScopedService.h"
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 using platform::AXError;
 using platform::AXValue;
 
 namespace {
 
-class AXResolverTest : public ::testing::Test {
+class AXResolverTest : public FakeServicesTest {
 protected:
     AXResolverTest() {
         item->pid = 321;
@@ -26,12 +29,6 @@ protected:
         workspace.add(321, QStringLiteral("com.example.notefox"), QStringLiteral("Notefox"));
     }
 
-    FakeAccessibility ax;
-    FakeWorkspace workspace;
-    FakeWindowServer server;
-    ScopedService<platform::Accessibility> installedAx{&ax};
-    ScopedService<platform::Workspace> installedWorkspace{&workspace};
-    ScopedService<platform::WindowServer> installedServer{&server};
     FakeElementRef item = std::make_shared<FakeElement>();
 };
 

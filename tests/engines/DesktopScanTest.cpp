@@ -3,11 +3,13 @@
 
 #include "engines/CaptureEngine.h"
 #include "engines/MenuBarScanner.h"
-#include "engines/support/TestDesktop.h"
+#include "support/TestDesktop.h"
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 

@@ -2,16 +2,18 @@
 // who is listed, the names and the order.
 
 #include "engines/MenuBarApps.h"
-#include "engines/support/FakeAccessibility.h"
-#include "engines/support/FakeWorkspace.h"
-#include "engines/support/ScopedService.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeWorkspace.h"
+#include "support/ScopedService.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 using platform::AXError;
 using platform::AXValue;

@@ -3,10 +3,12 @@
 // activation, and the desktop without the framework.
 
 #include "engines/MenuBarHideEngine.h"
-#include "engines/support/QtPrinters.h"
-#include "engines/support/TestDesktop.h"
+#include "support/QtPrinters.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 
@@ -47,7 +49,7 @@ TEST_F(MenuBarHideEngineDesktopTest, ARestrictionKeepsOnlyWhatItAllows) {
     auto engine = MenuBarHideEngine::make(platform::DynamicRuntime::shared());
     ASSERT_TRUE(engine->isAvailable());
     restrict(*engine, {"com.example.notefox"}, MenuBarHideEngine::allowedSystemItems({0}));
-    desk.time.runFor(1);
+    desk.time().runFor(1);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].has_value());
     EXPECT_EQ(visible(desk), QStringList({"Control Center/WiFi", "Notefox/Item-0"}));
@@ -60,7 +62,7 @@ TEST_F(MenuBarHideEngineDesktopTest, TheNewestRestrictionWinsWhenActivationsComp
     auto engine = MenuBarHideEngine::make(platform::DynamicRuntime::shared());
     restrict(*engine, {}, MenuBarHideEngine::allowedSystemItems());
     restrict(*engine, {"com.example.notefox"}, MenuBarHideEngine::allowedSystemItems());
-    desk.time.runFor(1);
+    desk.time().runFor(1);
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(visible(desk),
               QStringList({"Control Center/Battery", "Control Center/WiFi", "Notefox/Item-0"}));
@@ -70,9 +72,9 @@ TEST_F(MenuBarHideEngineDesktopTest, AReleaseBeforeTheActivationCompletesWins) {
     TestDesktop desk(engineScenario(R"({ "present": true, "activationDelay": 0.5 })"));
     auto engine = MenuBarHideEngine::make(platform::DynamicRuntime::shared());
     restrict(*engine, {}, MenuBarHideEngine::allowedSystemItems());
-    desk.time.runFor(0.1);
+    desk.time().runFor(0.1);
     engine->release();
-    desk.time.runFor(1);
+    desk.time().runFor(1);
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].has_value());
     EXPECT_EQ(visible(desk).size(), 4);
@@ -82,7 +84,7 @@ TEST_F(MenuBarHideEngineDesktopTest, AFailedActivationReportsTheFrameworksError)
     TestDesktop desk(engineScenario(R"({ "present": true, "activationError": "not allowed" })"));
     auto engine = MenuBarHideEngine::make(platform::DynamicRuntime::shared());
     restrict(*engine, {}, MenuBarHideEngine::allowedSystemItems());
-    desk.time.runFor(1);
+    desk.time().runFor(1);
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0].has_value());
     EXPECT_NE(outcomes[0]->domain, MenuBarHideEngine::errorDomain);

@@ -3,14 +3,16 @@
 // order, fail, or are overtaken by a release or a newer restriction.
 
 #include "engines/MenuBarHideEngine.h"
-#include "engines/support/FakeDynamicRuntime.h"
+#include "support/FakeDynamicRuntime.h"
 #include "platform/core/VirtualTime.h"
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 using platform::Error;
 using platform::Value;

@@ -3,10 +3,12 @@
 
 #include "engines/CaptureEngine.h"
 #include "engines/MoveEngine.h"
-#include "engines/support/QtPrinters.h"
-#include "engines/support/TestDesktop.h"
+#include "support/QtPrinters.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 
@@ -37,7 +39,7 @@ TEST_F(MoveEngineDesktopTest, DragsTheItemAndPutsThePointerBack) {
     ASSERT_EQ(order(), QStringList({"Delta", "Gamma", "Beta", "Alpha"}));
     desk.model().warpPointer(QPointF(700, 400));
     const auto delta = *desk.item("Delta");
-    const auto alpha = *desk.item("Alpha");
+    const auto alpha = *desk.item("Alpha", "AlphaStatus");
     desk.onWorker([&] { MoveEngine::move(delta.window, delta.pid, alpha.x - delta.width - 2, 12); });
     EXPECT_EQ(order(), QStringList({"Gamma", "Beta", "Delta", "Alpha"}));
     EXPECT_EQ(desk.model().pointer(), QPointF(700, 400));
@@ -46,7 +48,7 @@ TEST_F(MoveEngineDesktopTest, DragsTheItemAndPutsThePointerBack) {
 TEST_F(MoveEngineDesktopTest, TwoMoversAtOnceBothLand) {
     const auto delta = *desk.item("Delta");
     const auto gamma = *desk.item("Gamma");
-    const auto alpha = *desk.item("Alpha");
+    const auto alpha = *desk.item("Alpha", "AlphaStatus");
     std::atomic<int> done = 0;
     for (const auto& item : {delta, gamma}) {
         platform::globalQueue::async([item, alpha, &done] {
@@ -54,7 +56,7 @@ TEST_F(MoveEngineDesktopTest, TwoMoversAtOnceBothLand) {
             ++done;
         });
     }
-    desk.time.runFor(2);
+    desk.time().runFor(2);
     ASSERT_EQ(done, 2);
     EXPECT_EQ(order(), QStringList({"Beta", "Delta", "Gamma", "Alpha"}));
 }

@@ -3,11 +3,11 @@
 // when the window list gives bounds far beyond any display.
 
 #include "engines/MoveEngine.h"
-#include "engines/support/FakeAccessibility.h"
-#include "engines/support/FakeSyntheticEvents.h"
-#include "engines/support/FakeWindowServer.h"
-#include "engines/support/ScopedService.h"
-#include "engines/support/WindowEntries.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeSyntheticEvents.h"
+#include "support/FakeWindowServer.h"
+#include "support/ScopedService.h"
+#include "support/WindowEntries.h"
 #include "platform/api/Paths.h"
 #include "platform/core/VirtualTime.h"
 
@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 

@@ -3,13 +3,15 @@
 // workers never interleave.
 
 #include "engines/MoveEngine.h"
-#include "engines/support/FakeSyntheticEvents.h"
-#include "engines/support/ScopedService.h"
+#include "support/FakeSyntheticEvents.h"
+#include "support/ScopedService.h"
 #include "platform/core/VirtualTime.h"
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 using platform::EventType;
 using platform::EventField::targetUnixProcessID;

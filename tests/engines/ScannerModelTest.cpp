@@ -1,26 +1,25 @@
 // The shared scanner model tells its observers of every assignment and every refresh.
 
 #include "engines/ScannerModel.h"
-#include "engines/support/FakeAccessibility.h"
-#include "engines/support/FakeWindowServer.h"
-#include "engines/support/FakeWorkspace.h"
-#include "engines/support/QtPrinters.h"
-#include "engines/support/ScopedService.h"
-#include "engines/support/WindowEntries.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeServicesTest.h"
+#include "support/FakeWindowServer.h"
+#include "support/FakeWorkspace.h"
+#include "support/QtPrinters.h"
+#include "support/ScopedService.h"
+#include "support/WindowEntries.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
-TEST(ScannerModelTest, EveryAssignmentAndRefreshReachesTheObservers) {
-    FakeWindowServer server;
-    FakeAccessibility ax;
-    FakeWorkspace workspace;
-    ScopedService<platform::WindowServer> installedServer{&server};
-    ScopedService<platform::Accessibility> installedAx{&ax};
-    ScopedService<platform::Workspace> installedWorkspace{&workspace};
+using ScannerModelTest = FakeServicesTest;
+
+TEST_F(ScannerModelTest, EveryAssignmentAndRefreshReachesTheObservers) {
     server.setList(windowList({WindowEntry::item(1, 100)}));
 
     ScannerModel& model = ScannerModel::shared();

@@ -3,13 +3,15 @@
 
 #include "engines/CaptureEngine.h"
 #include "engines/MenuBarScanner.h"
-#include "engines/support/FakeWindowServer.h"
-#include "engines/support/ScopedService.h"
-#include "engines/support/WindowEntries.h"
+#include "support/FakeWindowServer.h"
+#include "support/ScopedService.h"
+#include "support/WindowEntries.h"
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 using platform::Value;
 using platform::ValueMap;

@@ -5,10 +5,10 @@
 
 #include "app/base/Languages.h"
 #include "app/base/Preferences.h"
-#include "engines/support/TestDesktop.h"
+#include "support/TestDesktop.h"
 #include "panel/BriselBar.h"
 #include "panel/BriselBarView.h"
-#include "panel/support/PanelDesktop.h"
+#include "support/PanelDesktop.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
 #include "platform/ui/Cursor.h"
@@ -20,9 +20,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QJsonArray>
 #include <QMimeData>
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The panel in each tile style on the dark desktop, compared with reference pictures.
 
-#include "panel/support/PanelScreenshots.h"
+#include "support/PanelScreenshots.h"
 
 INSTANTIATE_PANEL_SCREENSHOTS(true, "dark")

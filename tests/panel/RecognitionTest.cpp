@@ -3,20 +3,23 @@
 // grouping, with the text semantics of the tests (canonical equivalence, lower-casing, trimming).
 
 #include "app/base/Localization.h"
-#include "engines/support/FakeAccessibility.h"
-#include "engines/support/FakeWindowServer.h"
-#include "engines/support/FakeWorkspace.h"
-#include "engines/support/ScopedService.h"
+#include "support/FakeAccessibility.h"
+#include "support/FakeServicesTest.h"
+#include "support/FakeWindowServer.h"
+#include "support/FakeWorkspace.h"
+#include "support/ScopedService.h"
 #include "panel/BriselBar.h"
 #include "platform/api/Defaults.h"
 
 #include <QTemporaryDir>
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+using namespace testing_support;
 
 namespace {
 
@@ -27,7 +30,7 @@ struct Reading {
     std::optional<QString> appName;
 };
 
-class RecognitionTest : public ::testing::Test {
+class RecognitionTest : public FakeServicesTest {
 protected:
     RecognitionTest() { platform::Defaults::standard().remove(BriselBar::labelCacheKey); }
     ~RecognitionTest() override { platform::Defaults::standard().remove(BriselBar::labelCacheKey); }
@@ -52,13 +55,6 @@ protected:
         return BriselBar::makeItem(MenuBarItemInfo{77, 100, 0, 22, 24, owner, name});
     }
     std::optional<QString> cached(const QString& key) { return BriselBar::cachedLabel(key); }
-
-    FakeAccessibility ax;
-    FakeWorkspace workspace;
-    FakeWindowServer server;
-    ScopedService<platform::Accessibility> installedAx{&ax};
-    ScopedService<platform::Workspace> installedWorkspace{&workspace};
-    ScopedService<platform::WindowServer> installedServer{&server};
 };
 
 struct NamingCase {

@@ -5,7 +5,7 @@
 
 #include <QSignalSpy>
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace testing_support;
+
 namespace {
 
 using platform::CpuTicks;

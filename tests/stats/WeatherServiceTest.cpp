@@ -8,7 +8,7 @@
 #include "platform/services/HttpClient.h"
 #include "support/FakeLocation.h"
 #include "support/LogCapture.h"
-#include "support/LoopbackServer.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QLocale>
 
@@ -17,10 +17,12 @@
 #include <mutex>
 #include <vector>
 
+using namespace testing_support;
+
 namespace {
 
 using platform::LocationAuthorization;
-using Reply = LoopbackServer::Reply;
+using Reply = LoopbackHttpServer::Reply;
 
 Reply answer(const QByteArray& body, int status = 200) {
     Reply reply;
@@ -80,7 +82,7 @@ protected:
     std::vector<Reply> replies;
     // Chooses a reply by the request's target; when it has none, the replies go by order of arrival.
     std::function<std::optional<Reply>(const QString& target)> byTarget;
-    LoopbackServer server{[this](int index, const QString& target) {
+    LoopbackHttpServer server{[this](int index, const QString& target) {
         std::lock_guard lock(repliesMutex);
         if (byTarget) {
             if (auto chosen = byTarget(target)) return *chosen;
@@ -282,12 +284,16 @@ protected:
         location.placemarks = {platform::Placemark{QString("Erster"), {}, {}},
                                platform::Placemark{QString("Zweiter"), {}, {}}};
         location.holdGeocodes = true;
-        byTarget = [olderArrivesLast, firstBody, secondBody](const QString& target) {
-            const bool isFirst = target.contains("latitude=1.000");
-            Reply reply = answer(isFirst ? firstBody : secondBody);
-            reply.held = isFirst == olderArrivesLast;
-            return std::optional<Reply>(reply);
-        };
+        {
+            // The server's thread reads it.
+            std::lock_guard lock(repliesMutex);
+            byTarget = [olderArrivesLast, firstBody, secondBody](const QString& target) {
+                const bool isFirst = target.contains("latitude=1.000");
+                Reply reply = answer(isFirst ? firstBody : secondBody);
+                reply.held = isFirst == olderArrivesLast;
+                return std::optional<Reply>(reply);
+            };
+        }
         makeService();
         QObject::connect(service.get(), &WeatherService::changed, [this] {
             if (service->temp()) temperatures.push_back(*service->temp());

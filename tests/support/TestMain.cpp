@@ -1,4 +1,8 @@
-// The main of every test executable: an offscreen application object, then GoogleTest.
+// The main of every test executable: an offscreen application object, the platform integration of a
+// test run, then GoogleTest.
+
+#include "platform/integration/PlatformIntegration.h"
+#include "support/TestPlatform.h"
 
 #include <QApplication>
 
@@ -7,10 +11,22 @@
 
 #include <cstdlib>
 
+namespace {
+
+platform::PlatformIntegration* integration = nullptr;
+
+}  // namespace
+
+platform::PlatformIntegration& testing_support::testPlatform() { return *integration; }
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("LANG", "C.UTF-8", 0);
     QApplication app(argc, argv);
+    platform::RunSettings settings;
+    settings.kind = platform::RunKind::Test;
+    platform::PlatformIntegration platformForTests(settings);
+    integration = &platformForTests;
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The application's defaults domain: typed values in two layers, a registration layer (answers reads,
-// never written to disk) below the application layer (persisted as JSON). Thread-safe; reads are served
+// The application's defaults domain: typed values in layers, a registration layer (answers reads,
+// never written to disk) below the application layer (persisted as JSON), and above both the values the
+// run itself was given (never written to disk either). Thread-safe; reads are served
 // from memory; every write is visible at once to every thread and persisted atomically. A write that
 // cannot be persisted keeps the values in memory, is logged, and is written with the next write.
 
@@ -34,8 +35,11 @@ public:
     Defaults& operator=(const Defaults&) = delete;
 
     void registerDefaults(const ValueMap& values);
+    // A value for this run only, such as a simulated desktop's forecast address: it answers reads before
+    // the application layer's, and is never written to disk nor part of `persistentDomain()`.
+    void setRunOverride(const QString& key, const Value& value);
 
-    // The application layer's value, else the registered one.
+    // The run's override, else the application layer's value, else the registered one.
     std::optional<Value> object(const QString& key) const;
 
     // Typed reads with the platform's fallbacks. Booleans, integers and reals read as one another

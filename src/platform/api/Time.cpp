@@ -23,8 +23,7 @@ void installTimeSource(std::unique_ptr<TimeSource> source) {
 
 TimeSource& timeSource() {
     TimeSource* source = installed.load();
-    if (source == nullptr)
-        qFatal("No time source installed: call RealTime::install() or VirtualTime::install()");
+    if (source == nullptr) qFatal("No time source installed: the platform integration installs one at start");
     return *source;
 }
 

@@ -1,10 +1,10 @@
-#include "platform/core/AtomicFile.h"
+#include "platform/api/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 #include <fcntl.h>
@@ -52,16 +52,13 @@ bool writeFileAtomically(const QString& path, const QByteArray& contents, QStrin
         return fail(error, describe(QStringLiteral("cannot create the folder %1").arg(folder), err));
     }
 
-    static std::atomic<unsigned> counter{0};
-    const QString temporary = QStringLiteral("%1/.%2.tmp-%3-%4")
-                                  .arg(folder, target.fileName())
-                                  .arg(::getpid())
-                                  .arg(counter.fetch_add(1));
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-
-    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // mkostemp creates the file exclusively (never through a link) with a random name, mode 0600.
+    QByteArray temporaryName = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName()) +
+                               QByteArrayLiteral(".tmp-XXXXXX");
+    const int fd = ::mkostemp(temporaryName.data(), O_CLOEXEC);
     if (fd < 0) return fail(error, describe(QStringLiteral("cannot write in %1").arg(folder), errno));
+    const QString temporary = QFile::decodeName(temporaryName);
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
 
     auto abandon = [&](const QString& what) {
         const int err = errno;

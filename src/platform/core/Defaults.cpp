@@ -1,7 +1,7 @@
 #include "platform/api/Defaults.h"
 
 #include "platform/api/SystemLog.h"
-#include "platform/core/AtomicFile.h"
+#include "platform/api/AtomicFile.h"
 #include "platform/core/DefaultsFile.h"
 
 #include <QHash>
@@ -42,6 +42,7 @@ struct Defaults::State {
     // would share data that the next write changes in place.
     Layer registered;
     Layer application;
+    Layer overrides;
     QString path;
     quint64 generation = 0;
 
@@ -50,8 +51,13 @@ struct Defaults::State {
     bool setAsidePending = false;
     QString lastWriteError;
 
-    // The value that answers a read: the application layer's, else the registered one. `mutex` held.
+    // The value that answers a read: the run's override, else the application layer's, else the
+    // registered one. `mutex` held.
     const Value* lookup(const QString& key) const {
+        if (!overrides.isEmpty()) {
+            auto it = overrides.constFind(key);
+            if (it != overrides.constEnd()) return &it.value();
+        }
         auto it = application.constFind(key);
         if (it != application.constEnd()) return &it.value();
         it = registered.constFind(key);
@@ -202,6 +208,12 @@ void Defaults::registerDefaults(const ValueMap& values) {
     checkNotInUpdate(state.get());
     std::lock_guard lock(state->mutex);
     for (const auto& [key, value] : values) state->registered.insert(key, value);
+}
+
+void Defaults::setRunOverride(const QString& key, const Value& value) {
+    checkNotInUpdate(state.get());
+    std::lock_guard lock(state->mutex);
+    state->overrides.insert(key, value);
 }
 
 std::optional<Value> Defaults::object(const QString& key) const {

@@ -1,5 +1,7 @@
 #include "platform/core/DefaultsFile.h"
 
+#include "platform/api/Time.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +14,9 @@
 namespace platform {
 
 bool setDefaultsFileAside(const QString& path, QString* keptAs, QString* error) {
-    const QString stem = path + QStringLiteral(".corrupt-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // The platform's clock, so that a scripted run names the file the same way every time.
+    const QString stem =
+        path + QStringLiteral(".corrupt-") + clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString candidate = stem;
     for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
         candidate = stem + QStringLiteral("-%1").arg(n);

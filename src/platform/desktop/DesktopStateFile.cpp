@@ -1,13 +1,11 @@
 #include "platform/desktop/DesktopStateFile.h"
 
+#include "platform/api/AtomicFile.h"
 #include "platform/api/SystemLog.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace platform::desktop {
 
@@ -37,15 +35,9 @@ bool writeStoredPositions(const QString& path, const QString& scenario,
     QJsonObject entry;
     for (const auto& [key, value] : positions) entry.insert(key, value);
     all.insert(scenario, entry);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        systemLog(QStringLiteral("desktop: cannot write %1").arg(path));
-        return false;
-    }
-    file.write(QJsonDocument(all).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        systemLog(QStringLiteral("desktop: cannot write %1").arg(path));
+    QString error;
+    if (!writeFileAtomically(path, QJsonDocument(all).toJson(QJsonDocument::Indented), &error)) {
+        systemLog(QStringLiteral("desktop: cannot write %1 (%2)").arg(path, error));
         return false;
     }
     return true;

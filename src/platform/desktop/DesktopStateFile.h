@@ -9,7 +9,8 @@
 namespace platform::desktop {
 
 std::map<QString, double> readStoredPositions(const QString& path, const QString& scenario);
-// Replaces the scenario's entry, keeping the other scenarios'; written atomically. Answers success.
+// Replaces the scenario's entry, keeping the other scenarios'; written atomically (a link at `path` is
+// replaced, not followed). Answers success; a failure is logged.
 bool writeStoredPositions(const QString& path, const QString& scenario,
                           const std::map<QString, double>& positions);
 

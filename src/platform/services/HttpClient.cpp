@@ -12,7 +12,8 @@ namespace platform::http {
 namespace {
 
 std::atomic<bool> loopbackOnlyFlag{false};
-std::atomic<double> timeLimitSeconds{5.0};
+// Seconds; not positive: no limit.
+std::atomic<double> timeLimitSeconds{0};
 
 void failAtOnce(std::function<void(const HttpResponse&)> completion, const QString& error) {
     HttpResponse response;
@@ -26,9 +27,12 @@ void setLoopbackOnly(bool loopbackOnly) { loopbackOnlyFlag.store(loopbackOnly); 
 
 bool isLoopbackOnly() { return loopbackOnlyFlag.load(); }
 
-void setTimeLimit(double seconds) { timeLimitSeconds.store(seconds > 0 ? seconds : 5.0); }
+void setTimeLimit(std::optional<double> seconds) { timeLimitSeconds.store(seconds.value_or(0)); }
 
-double timeLimit() { return timeLimitSeconds.load(); }
+std::optional<double> timeLimit() {
+    const double seconds = timeLimitSeconds.load();
+    return seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
+}
 
 void get(const QUrl& url, std::function<void(const HttpResponse&)> completion) {
     const bool loopbackOnly = isLoopbackOnly();

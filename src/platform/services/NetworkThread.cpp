@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -30,7 +31,7 @@ constexpr qsizetype kMaxBodyBytes = 16 * 1024 * 1024;
 
 struct Request {
     QUrl url;
-    double timeLimit = 5.0;
+    std::optional<double> timeLimit;
     bool loopbackOnly = false;
     NetworkThread::Done done;
 };
@@ -96,13 +97,15 @@ void start(QNetworkAccessManager& manager, Request request, const bool& stopping
 
     // The cap is real time on purpose: the request is outside the process, and virtual time waits for
     // it instead of advancing, so a timer of the time source would never fire.
-    auto* cap = new QTimer(reply);
-    cap->setSingleShot(true);
-    QObject::connect(cap, &QTimer::timeout, reply, [reply, pending] {
-        pending->failure = QStringLiteral("The request timed out.");
-        reply->abort();
-    });
-    cap->start(std::chrono::milliseconds(std::llround(request.timeLimit * 1000.0)));
+    if (request.timeLimit) {
+        auto* cap = new QTimer(reply);
+        cap->setSingleShot(true);
+        QObject::connect(cap, &QTimer::timeout, reply, [reply, pending] {
+            pending->failure = QStringLiteral("The request timed out.");
+            reply->abort();
+        });
+        cap->start(std::chrono::milliseconds(std::llround(*request.timeLimit * 1000.0)));
+    }
 
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, pending] {
         pending->body += reply->read(kMaxBodyBytes + 1 - pending->body.size());
@@ -140,6 +143,10 @@ struct NetworkThread::Shared {
     std::mutex mutex;
     std::deque<Request> queue;
     bool stop = false;
+    // Set as the thread's last work, so that the end of the thread is a hand-over the sanitizer sees
+    // (QThread::wait synchronises inside Qt, out of its sight).
+    bool finished = false;
+    std::condition_variable ended;
     int wakeFd = -1;
     QThread* thread = nullptr;
 
@@ -149,6 +156,13 @@ struct NetworkThread::Shared {
     }
 
     void run() {
+        serve();
+        std::lock_guard lock(mutex);
+        finished = true;
+        ended.notify_all();
+    }
+
+    void serve() {
         bool stopping = false;  // outlives the manager, whose replies' completions read it
         QNetworkAccessManager manager;
         QEventLoop loop;
@@ -213,12 +227,16 @@ NetworkThread::~NetworkThread() {
         shared_->stop = true;
     }
     shared_->wake();
+    {
+        std::unique_lock lock(shared_->mutex);
+        shared_->ended.wait(lock, [this] { return shared_->finished; });
+    }
     shared_->thread->wait();
     delete shared_->thread;
     ::close(shared_->wakeFd);
 }
 
-void NetworkThread::submit(const QUrl& url, double timeLimit, bool loopbackOnly, Done done) {
+void NetworkThread::submit(const QUrl& url, std::optional<double> timeLimit, bool loopbackOnly, Done done) {
     {
         std::lock_guard lock(shared_->mutex);
         shared_->queue.push_back(Request{url, timeLimit, loopbackOnly, std::move(done)});

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::http {
 
@@ -23,7 +24,8 @@ public:
     static NetworkThread* shared();
 
     // Starts a GET on the thread; `done` runs there once the request has ended one way or another.
-    void submit(const QUrl& url, double timeLimit, bool loopbackOnly, Done done);
+    // Without a time limit the network stack's own time-outs apply.
+    void submit(const QUrl& url, std::optional<double> timeLimit, bool loopbackOnly, Done done);
 
     ~NetworkThread();
     NetworkThread(const NetworkThread&) = delete;

@@ -1,6 +1,6 @@
 #pragma once
 // How this program starts a new instance of itself (platform::process::launchNewInstance): the program's
-// own path, with `--new-instance --after-pid <this pid>`, the arguments the entry point asks to keep
+// own path, with `--new-instance --after-pid <this pid>`, the arguments the run asks to keep
 // (`setRelaunchArguments`, e.g. the run's `--home DIR`) and the caller's arguments, as an argument list
 // (no shell). A launcher can replace the real start, so that a scripted run starts no process.
 
@@ -11,7 +11,7 @@
 
 namespace platform::process {
 
-// Arguments every new instance gets again, before the caller's. Set once by the entry point.
+// Arguments every new instance gets again, before the caller's. Set once by the platform integration.
 void setRelaunchArguments(const QStringList& arguments);
 
 // The whole argument list a new instance gets for `arguments`.

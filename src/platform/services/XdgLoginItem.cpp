@@ -1,7 +1,7 @@
 #include "platform/services/XdgLoginItem.h"
 
 #include "platform/api/Paths.h"
-#include "platform/core/AtomicFile.h"
+#include "platform/api/AtomicFile.h"
 #include "platform/services/DesktopEntry.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,9 @@
 #include "platform/api/Defaults.h"
 #include "platform/api/Format.h"
 #include "platform/api/Value.h"
-#include "support/AppBaseTestSupport.h"
+#include "support/PrefsChangedRecorder.h"
+#include "support/QtPrinters.h"
+#include "support/StoredDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +22,8 @@
 
 using platform::Value;
 using platform::ValueList;
-using testing_app_base::clearStoredDefaults;
-using testing_app_base::PrefsChangedRecorder;
+using testing_support::clearStoredDefaults;
+using testing_support::PrefsChangedRecorder;
 
 namespace {
 

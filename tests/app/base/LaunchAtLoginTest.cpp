@@ -1,12 +1,14 @@
 #include "app/base/LaunchAtLogin.h"
 
-#include "support/AppBaseTestSupport.h"
+#include "support/FakeLoginItem.h"
+#include "support/LogCapture.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 using platform::LoginItemStatus;
-using testing_app_base::fakeLoginItem;
-using testing_app_base::LogCapture;
+using testing_support::fakeLoginItem;
+using testing_support::LogCapture;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/base/Languages.h"
 
 #include "platform/api/Bundle.h"
-#include "support/AppBaseTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QRegularExpression>

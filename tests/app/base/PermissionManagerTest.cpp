@@ -1,53 +1,42 @@
 #include "app/base/PermissionManager.h"
 
-#include "support/AppBaseTestSupport.h"
+#include "support/FakeServicesTest.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-using testing_app_base::FakeAccessibility;
-using testing_app_base::FakeWindowServer;
-using testing_app_base::FakeWorkspace;
+using testing_support::FakeServicesTest;
 
 namespace {
 
-class PermissionManagerTest : public ::testing::Test {
+class PermissionManagerTest : public FakeServicesTest {
 protected:
-    void SetUp() override {
-        platform::ServiceSlot<platform::WindowServer>::install(&windowServer);
-        platform::ServiceSlot<platform::Accessibility>::install(&accessibility);
-        platform::ServiceSlot<platform::Workspace>::install(&workspace);
+    PermissionManagerTest() {
+        server.screenRecording = false;
+        ax.trusted = false;
     }
-    void TearDown() override {
-        platform::ServiceSlot<platform::WindowServer>::install(nullptr);
-        platform::ServiceSlot<platform::Accessibility>::install(nullptr);
-        platform::ServiceSlot<platform::Workspace>::install(nullptr);
-    }
-
-    FakeWindowServer windowServer;
-    FakeAccessibility accessibility;
-    FakeWorkspace workspace;
 };
 
 TEST_F(PermissionManagerTest, ScreenRecordingCheckNeverPromptsAndTheRequestDoes) {
     EXPECT_FALSE(PermissionManager::hasScreenRecording());
-    EXPECT_EQ(windowServer.requests, 0);
+    EXPECT_EQ(server.requests, 0);
 
     EXPECT_FALSE(PermissionManager::requestScreenRecording());
-    EXPECT_EQ(windowServer.requests, 1);
+    EXPECT_EQ(server.requests, 1);
 
-    windowServer.grantOnRequest = true;
+    server.grantOnRequest = true;
     EXPECT_TRUE(PermissionManager::requestScreenRecording());
     EXPECT_TRUE(PermissionManager::hasScreenRecording());
-    EXPECT_EQ(windowServer.requests, 2);
+    EXPECT_EQ(server.requests, 2);
 }
 
 TEST_F(PermissionManagerTest, AccessibilityCheckNeverPromptsAndTheRequestDoes) {
     EXPECT_FALSE(PermissionManager::hasAccessibility());
     EXPECT_FALSE(PermissionManager::requestAccessibility());
-    accessibility.grantOnPrompt = true;
+    ax.grantOnPrompt = true;
     EXPECT_TRUE(PermissionManager::requestAccessibility());
     EXPECT_TRUE(PermissionManager::hasAccessibility());
-    EXPECT_EQ(accessibility.checks, (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(ax.checks, (std::vector<bool>{false, true, true, false}));
 }
 
 TEST_F(PermissionManagerTest, TheSettingsPagesOpenTheirPrivacyPanes) {
@@ -60,8 +49,8 @@ TEST_F(PermissionManagerTest, TheSettingsPagesOpenTheirPrivacyPanes) {
               "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
     EXPECT_EQ(workspace.opened[0].scheme(), "x-apple.systempreferences");
     // Opening a page asks for nothing.
-    EXPECT_EQ(windowServer.requests, 0);
-    EXPECT_TRUE(accessibility.checks.empty());
+    EXPECT_EQ(server.requests, 0);
+    EXPECT_TRUE(ax.checks.empty());
 }
 
 }  // namespace

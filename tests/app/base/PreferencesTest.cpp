@@ -2,7 +2,11 @@
 
 #include "platform/api/Defaults.h"
 #include "platform/api/Value.h"
-#include "support/AppBaseTestSupport.h"
+#include "support/FakeLoginItem.h"
+#include "support/LogCapture.h"
+#include "support/PrefsChangedRecorder.h"
+#include "support/QtPrinters.h"
+#include "support/StoredDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +15,9 @@
 using platform::Value;
 using platform::ValueList;
 using platform::ValueMap;
-using testing_app_base::clearStoredDefaults;
-using testing_app_base::fakeLoginItem;
-using testing_app_base::PrefsChangedRecorder;
+using testing_support::clearStoredDefaults;
+using testing_support::fakeLoginItem;
+using testing_support::PrefsChangedRecorder;
 
 namespace {
 
@@ -328,7 +332,7 @@ TEST_F(PreferencesTest, LaunchAtLoginSwitchesTheLoginItemBeforeNotifying) {
             fakeLoginItem().currentStatus =
                 wanted ? platform::LoginItemStatus::NotRegistered : platform::LoginItemStatus::Enabled;
             if (fails) fakeLoginItem().failure = "denied";
-            testing_app_base::LogCapture log;
+            testing_support::LogCapture log;
 
             QStringList events;
             fakeLoginItem().onChange = [&] {

@@ -8,7 +8,7 @@
 #include "platform/api/Bundle.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Value.h"
-#include "support/AppBaseTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

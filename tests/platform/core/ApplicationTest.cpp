@@ -2,7 +2,7 @@
 
 #include "platform/api/Time.h"
 #include "platform/core/VirtualTime.h"
-#include "platform/core/support/QtPrinting.h"
+#include "support/QtPrinters.h"
 
 #include <QWindow>
 

@@ -1,6 +1,6 @@
 #include "platform/api/Bundle.h"
 
-#include "platform/core/support/QtPrinting.h"
+#include "support/QtPrinters.h"
 #include "support/LogCapture.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "platform/api/Defaults.h"
 
-#include "platform/core/support/QtPrinting.h"
+#include "platform/api/Time.h"
+#include "support/QtPrinters.h"
 #include "support/LogCapture.h"
 
 #include <QDir>
@@ -171,6 +172,24 @@ TEST_F(DefaultsTest, TheRegistrationLayerIsNeverWritten) {
     EXPECT_FALSE(readFile(file()).contains("registered"));
 }
 
+TEST_F(DefaultsTest, RunOverridesAnswerFirstAndAreNeverWritten) {
+    {
+        Defaults defaults(file());
+        defaults.registerDefaults({{"address", "registered"}});
+        defaults.set("address", "stored");
+        defaults.setRunOverride("address", "for this run");
+        defaults.setRunOverride("other", 7);
+        EXPECT_EQ(defaults.stringForKey("address"), QStringLiteral("for this run"));
+        EXPECT_EQ(defaults.integerForKey("other"), 7);
+        // A later write is stored, but the run's value still answers.
+        defaults.set("address", "stored again");
+        EXPECT_EQ(defaults.stringForKey("address"), QStringLiteral("for this run"));
+        EXPECT_EQ(defaults.persistentDomain(), (ValueMap{{"address", "stored again"}}));
+    }
+    EXPECT_FALSE(readFile(file()).contains("for this run"));
+    EXPECT_EQ(Defaults(file()).stringForKey("address"), QStringLiteral("stored again"));
+}
+
 TEST_F(DefaultsTest, ValuesSurviveAReopenWithTheirKinds) {
     const ValueMap values{
         {"bool", true},
@@ -239,6 +258,9 @@ TEST_F(DefaultsTest, FilesThatDoNotHoldDefaultsAreKeptAsideAndTheStoreStartsEmpt
         EXPECT_TRUE(aside[0].contains(
             QRegularExpression(QStringLiteral("^defaults\\.json\\.corrupt-\\d{8}-\\d{6}$"))))
             << aside[0].toStdString();
+        // Stamped by the platform's clock, so that a scripted run names it the same way every time.
+        EXPECT_EQ(aside[0], QStringLiteral("defaults.json.corrupt-") +
+                                platform::clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
         if (!c.contents.isEmpty()) {
             EXPECT_EQ(readFile(folder() + u'/' + aside[0]), c.contents);
         }

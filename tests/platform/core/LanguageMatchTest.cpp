@@ -1,6 +1,6 @@
 #include "platform/core/LanguageMatch.h"
 
-#include "platform/core/support/QtPrinting.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

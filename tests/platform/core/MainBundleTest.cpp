@@ -3,7 +3,7 @@
 #include "platform/api/Bundle.h"
 #include "platform/api/Defaults.h"
 
-#include "platform/core/support/QtPrinting.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "platform/api/Paths.h"
 
-#include "platform/core/support/QtPrinting.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 

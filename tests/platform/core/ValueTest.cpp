@@ -1,6 +1,6 @@
 #include "platform/api/Value.h"
 
-#include "platform/core/support/QtPrinting.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

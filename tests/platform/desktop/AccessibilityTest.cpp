@@ -6,14 +6,14 @@
 #include "platform/api/Application.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/StatusBar.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 
 const char* const kApps = R"({"applications":[
   {"name":"Notefox","bundleId":"com.example.notefox","pid":601,"items":[
@@ -27,7 +27,7 @@ const char* const kApps = R"({"applications":[
 
 class AccessibilityTest : public ::testing::Test {
 protected:
-    void SetUp() override { desk = std::make_unique<TestDesk>(kApps); }
+    void SetUp() override { desk = std::make_unique<TestDesktop>(kApps); }
     Accessibility& ax() { return Accessibility::shared(); }
     AXElementRef at(const StatusItemRecord& item) {
         AXElementRef out;
@@ -39,7 +39,7 @@ protected:
         EXPECT_EQ(ax().copyAttributeValue(element, name, out), expected) << name;
         return out;
     }
-    std::unique_ptr<TestDesk> desk;
+    std::unique_ptr<TestDesktop> desk;
 };
 
 TEST_F(AccessibilityTest, AttributesAsTheScenarioGivesThem) {
@@ -69,7 +69,7 @@ TEST_F(AccessibilityTest, HitsOnlyOnDisplay) {
     EXPECT_EQ(ax().elementAtPosition(ax().systemWide(), 100, 12, out), AXError::NoValue)
         << "application-menu zone";
     // Push Notefox's items off the display with a long item of Brisel's to their right.
-    testing::clearStandardDefaults();
+    testing_support::clearStoredDefaults();
     Defaults::standard().set("NSStatusItem Preferred Position Test.Separator", Value(0));
     auto separator = StatusBar::system().statusItem(10000);
     separator->setAutosaveName("Test.Separator");
@@ -77,7 +77,7 @@ TEST_F(AccessibilityTest, HitsOnlyOnDisplay) {
     EXPECT_LT(hidden.x, 0);
     EXPECT_EQ(ax().elementAtPosition(ax().systemWide(), float(hidden.x + 5), 12, out), AXError::NoValue);
     separator.reset();
-    testing::clearStandardDefaults();
+    testing_support::clearStoredDefaults();
 }
 
 TEST_F(AccessibilityTest, ParentsLeadToTheApplicationWhoseParentFails) {
@@ -123,7 +123,7 @@ TEST_F(AccessibilityTest, ActionsAndTheirStatuses) {
 }
 
 TEST_F(AccessibilityTest, PerformingOnBriselsOwnItemSendsItsAction) {
-    testing::clearStandardDefaults();
+    testing_support::clearStoredDefaults();
     auto item = StatusBar::system().statusItem(24);
     int sent = 0;
     item->button()->setAction([&] {
@@ -184,7 +184,7 @@ TEST_F(AccessibilityTest, ElementsInheritTheTimeoutOfTheElementTheyCameFrom) {
 }
 
 TEST(AccessibilityTrustTest, UntrustedRequestsFailAndThePromptIsAnsweredAsTheScenarioSays) {
-    TestDesk desk(R"({"permissions":{"accessibility":false,"prompts":{"accessibility":"deny"}},
+    TestDesktop desk(R"({"permissions":{"accessibility":false,"prompts":{"accessibility":"deny"}},
         "applications":[{"name":"A","items":[{"width":22}]}]})");
     Accessibility& ax = Accessibility::shared();
     EXPECT_FALSE(ax.isProcessTrusted(false));
@@ -195,7 +195,7 @@ TEST(AccessibilityTrustTest, UntrustedRequestsFailAndThePromptIsAnsweredAsTheSce
     ASSERT_EQ(desk.model().log("prompt").size(), 1u);
     EXPECT_EQ(desk.model().log("prompt")[0].detail.value("permission").toString(), "accessibility");
 
-    TestDesk granting(R"({"permissions":{"accessibility":false,"prompts":{"accessibility":"grant"}}})");
+    TestDesktop granting(R"({"permissions":{"accessibility":false,"prompts":{"accessibility":"grant"}}})");
     EXPECT_TRUE(Accessibility::shared().isProcessTrusted(true));
     EXPECT_TRUE(Accessibility::shared().isProcessTrusted(false));
 }

@@ -5,7 +5,7 @@
 #include "platform/api/Menu.h"
 #include "platform/api/StatusBar.h"
 #include "platform/api/Time.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 
 const char* const kDesk = R"({"applications":[{"name":"A","items":[{"width":22}]}]})";
 
@@ -23,7 +23,7 @@ const char* const kDesk = R"({"applications":[{"name":"A","items":[{"width":22}]
 using Drop = std::function<void()>;
 struct DropCase {
     const char* name;
-    std::function<Drop(TestDesk&, std::shared_ptr<StatusItem> holder, std::function<void()> callback)>
+    std::function<Drop(TestDesktop&, std::shared_ptr<StatusItem> holder, std::function<void()> callback)>
         handOver;
 };
 
@@ -34,8 +34,8 @@ class CallbackDropTest : public ::testing::TestWithParam<DropCase> {};
 // The callback owns a status item, whose destructor removes it from the bar: that reaches the model while
 // the model lets go of the callback.
 TEST_P(CallbackDropTest, WhatItOwnsMayCallTheModelWhenItIsDestroyed) {
-    testing::clearStandardDefaults();
-    TestDesk desk(kDesk);
+    testing_support::clearStoredDefaults();
+    TestDesktop desk(kDesk);
     auto holder = StatusBar::system().statusItem(24);
     auto owned = StatusBar::system().statusItem(30);
     owned->setAutosaveName("Brisel.Owned");
@@ -46,35 +46,35 @@ TEST_P(CallbackDropTest, WhatItOwnsMayCallTheModelWhenItIsDestroyed) {
     drop();
     desk.time().runUntilIdle();
     EXPECT_FALSE(desk.item("Brisel", "Brisel.Owned")) << "gone with the callback that owned it";
-    testing::clearStandardDefaults();
+    testing_support::clearStoredDefaults();
 }
 
 const DropCase kDropCases[] = {
     {"aReplacedButtonAction",
-     [](TestDesk&, std::shared_ptr<StatusItem> holder, std::function<void()> callback) -> Drop {
+     [](TestDesktop&, std::shared_ptr<StatusItem> holder, std::function<void()> callback) -> Drop {
          holder->button()->setAction(std::move(callback));
          return [holder] { holder->button()->setAction(nullptr); };
      }},
     {"aReplacedMenu",
-     [](TestDesk&, std::shared_ptr<StatusItem> holder, std::function<void()> callback) -> Drop {
+     [](TestDesktop&, std::shared_ptr<StatusItem> holder, std::function<void()> callback) -> Drop {
          auto menu = std::make_shared<Menu>();
          menu->addItem("Owned", [callback = std::move(callback)](MenuItem&) { callback(); });
          holder->setMenu(std::move(menu));
          return [holder] { holder->setMenu(nullptr); };
      }},
     {"aRemovedItemsAction",
-     [](TestDesk&, std::shared_ptr<StatusItem> holder, std::function<void()> callback) -> Drop {
+     [](TestDesktop&, std::shared_ptr<StatusItem> holder, std::function<void()> callback) -> Drop {
          holder->button()->setAction(std::move(callback));
          return [holder] { StatusBar::system().removeStatusItem(holder); };
      }},
     {"aRemovedMonitor",
-     [](TestDesk&, std::shared_ptr<StatusItem>, std::function<void()> callback) -> Drop {
+     [](TestDesktop&, std::shared_ptr<StatusItem>, std::function<void()> callback) -> Drop {
          const auto token = EventMonitors::shared().addGlobalMonitor(
              ~0ull, [callback = std::move(callback)](const Event&) { callback(); });
          return [token] { EventMonitors::shared().removeMonitor(token); };
      }},
     {"aRemovedLocationObserver",
-     [](TestDesk& desk, std::shared_ptr<StatusItem>, std::function<void()> callback) -> Drop {
+     [](TestDesktop& desk, std::shared_ptr<StatusItem>, std::function<void()> callback) -> Drop {
          const auto token = desk.model().addLocationObserver(
              [callback = std::move(callback)](LocationAuthorization) { callback(); });
          return [&desk, token] { desk.model().removeLocationObserver(token); };
@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CallbackDropTest, ::testing::ValuesIn(kDropCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesktopCallbacksTest, ActionsMonitorsAndMenuActionsMayCallTheModelWhileTheyRun) {
-    testing::clearStandardDefaults();
-    TestDesk desk(kDesk);
+    testing_support::clearStoredDefaults();
+    TestDesktop desk(kDesk);
     auto item = StatusBar::system().statusItem(24);
     auto other = StatusBar::system().statusItem(10);
     item->setAutosaveName("Brisel.Clicked");
@@ -113,7 +113,7 @@ TEST(DesktopCallbacksTest, ActionsMonitorsAndMenuActionsMayCallTheModelWhileThey
     EXPECT_EQ(other->length(), 30);
     item.reset();
     other.reset();
-    testing::clearStandardDefaults();
+    testing_support::clearStoredDefaults();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/api/Defaults.h"
 #include "platform/api/StatusBar.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 
 // Others' items as "Label:position" pairs, each the single 22-point item of an application of that name.
 QByteArray scenarioWith(const QString& others) {
@@ -58,12 +58,12 @@ Row row(const DesktopModel& model) {
 class DropFixture {
 public:
     DropFixture(const QString& others, double separator, std::optional<double> always) {
-        testing::clearStandardDefaults();
+        testing_support::clearStoredDefaults();
         Defaults& defaults = Defaults::standard();
         defaults.set("NSStatusItem Preferred Position Brisel.Main", Value(0));
         defaults.set("NSStatusItem Preferred Position Brisel.HiddenSeparator", Value(32));
         defaults.set("NSStatusItem Preferred Position Brisel.AlwaysHiddenSeparator", Value(64));
-        desk = std::make_unique<TestDesk>(scenarioWith(others));
+        desk = std::make_unique<TestDesktop>(scenarioWith(others));
         make("Brisel.Main", 24);
         make("Brisel.HiddenSeparator", separator);
         if (always) make("Brisel.AlwaysHiddenSeparator", *always);
@@ -71,7 +71,7 @@ public:
     ~DropFixture() {
         items.clear();
         desk.reset();
-        testing::clearStandardDefaults();
+        testing_support::clearStoredDefaults();
     }
     void make(const QString& name, double length) {
         auto item = StatusBar::system().statusItem(length);
@@ -84,7 +84,7 @@ public:
         desk->commandDrag(item.window, item.pid, toX);
     }
 
-    std::unique_ptr<TestDesk> desk;
+    std::unique_ptr<TestDesktop> desk;
     std::vector<std::shared_ptr<StatusItem>> items;
 };
 
@@ -227,7 +227,7 @@ TEST(DropTest, OneDragIsPendingAndAnUpForAnotherWindowDoesNothing) {
     const Row before = fixture.now();
     auto& events = SyntheticEvents::shared();
     const auto post = [&](EventType type, QPointF at, std::uint64_t flags, const StatusItemRecord& item) {
-        events.post(EventTap::Session, TestDesk::addressed(type, at, flags, item.window, item.pid));
+        events.post(EventTap::Session, TestDesktop::addressed(type, at, flags, item.window, item.pid));
     };
     post(EventType::LeftMouseDown, {-32000, -32000}, ModifierFlag::Command, before["A"]);
     post(EventType::LeftMouseDown, {-32000, -32000}, ModifierFlag::Command, before["C"]);  // replaces A's
@@ -246,8 +246,9 @@ TEST(DropTest, TheItemStaysInPlaceBetweenDownAndUp) {
     DropFixture fixture("A:5 B:6", 10, std::nullopt);
     const Row before = fixture.now();
     SyntheticEvents::shared().post(
-        EventTap::Session, TestDesk::addressed(EventType::LeftMouseDown, {-32000, -32000},
-                                               ModifierFlag::Command, before["B"].window, before["B"].pid));
+        EventTap::Session,
+        TestDesktop::addressed(EventType::LeftMouseDown, {-32000, -32000}, ModifierFlag::Command,
+                               before["B"].window, before["B"].pid));
     EXPECT_EQ(fixture.now()["B"].x, before["B"].x);
     EXPECT_EQ(SyntheticEvents::shared().pointerLocation(), QPointF(0, 0))
         << "the parking spot clamps to the main display's top-left corner";
@@ -262,11 +263,12 @@ TEST(DropTest, FixedItemsAndMisaddressedDragsNeverMove) {
     fixture.desk->commandDrag(before["A"].window, before["B"].pid, 400);  // another process
     EXPECT_EQ(fixture.now().order, before.order);
     MouseEvent up =
-        TestDesk::addressed(EventType::LeftMouseUp, {400, 12}, 0, before["A"].window, before["A"].pid);
+        TestDesktop::addressed(EventType::LeftMouseUp, {400, 12}, 0, before["A"].window, before["A"].pid);
     up.integerFields.erase(EventField::windowUnderMousePointer);
     SyntheticEvents::shared().post(
-        EventTap::Session, TestDesk::addressed(EventType::LeftMouseDown, {-32000, -32000},
-                                               ModifierFlag::Command, before["A"].window, before["A"].pid));
+        EventTap::Session,
+        TestDesktop::addressed(EventType::LeftMouseDown, {-32000, -32000}, ModifierFlag::Command,
+                               before["A"].window, before["A"].pid));
     SyntheticEvents::shared().post(EventTap::Session, up);
     EXPECT_EQ(fixture.now().order, before.order) << "an up without every addressing field is no drop";
 }
@@ -296,15 +298,15 @@ TEST(DropTest, OtherApplicationsPositionsPersistForTheNextStartOnTheScenario) {
     DesktopOptions options;
     options.statePath = path;
     {
-        testing::clearStandardDefaults();
-        TestDesk desk(scenarioWith("A:100 B:130"), options);
+        testing_support::clearStoredDefaults();
+        TestDesktop desk(scenarioWith("A:100 B:130"), options);
         const auto a = desk.item("A").value();
         const auto b = desk.item("B").value();
         desk.commandDrag(b.window, b.pid,
                          a.x + a.width - 1 - b.width);  // p just inside A, right of its left edge
         ASSERT_EQ(desk.item("B")->x, a.x + a.width - b.width);
     }
-    TestDesk again(scenarioWith("A:100 B:130"), options);
+    TestDesktop again(scenarioWith("A:100 B:130"), options);
     EXPECT_GT(again.item("B")->x, again.item("A")->x) << "the arrangement survives the restart";
     QFile::remove(path);
 }

@@ -6,14 +6,14 @@
 #include "platform/api/StatusBar.h"
 #include "platform/api/Time.h"
 #include "platform/api/Workspace.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 
 const char* const kDesk = R"({"applications":[
   {"name":"Finder","bundleId":"com.apple.finder","items":[]},
@@ -23,8 +23,8 @@ const char* const kDesk = R"({"applications":[
 class DesktopEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::clearStandardDefaults();
-        desk = std::make_unique<TestDesk>(kDesk);
+        testing_support::clearStoredDefaults();
+        desk = std::make_unique<TestDesktop>(kDesk);
         item = StatusBar::system().statusItem(24);
         item->button()->setAction([this] {
             const auto event = Application::shared().currentEvent();
@@ -40,7 +40,7 @@ protected:
     QPointF ownPoint() { return {desk->item("Brisel")->x + 5, 12}; }
     QPointF notefoxPoint() { return {desk->item("Notefox")->x + 5, 12}; }
 
-    std::unique_ptr<TestDesk> desk;
+    std::unique_ptr<TestDesktop> desk;
     std::shared_ptr<StatusItem> item;
     std::vector<int> actions;
     std::vector<std::uint64_t> flags;
@@ -224,9 +224,9 @@ TEST(DesktopWorkspaceTest, OpeningIsLoggedAndWebAddressesReachTheOpenerOnlyForAP
     DesktopOptions options;
     options.forPerson = true;
     options.externalOpener = [&](const QUrl& url) { opened.push_back(url); };
-    TestDesk desk(R"({"installedApplications":[{"bundleId":"com.apple.ActivityMonitor"}],
+    TestDesktop desk(R"({"installedApplications":[{"bundleId":"com.apple.ActivityMonitor"}],
         "applications":[{"name":"Later","bundleId":"com.example.later","running":false,"items":[{}]}]})",
-                  options);
+                     options);
     Workspace& workspace = Workspace::shared();
     EXPECT_TRUE(workspace.open(QUrl("https://example.com/a")));
     EXPECT_TRUE(workspace.open(QUrl("x-apple.systempreferences:com.apple.Battery-Settings.extension")));
@@ -241,7 +241,7 @@ TEST(DesktopWorkspaceTest, OpeningIsLoggedAndWebAddressesReachTheOpenerOnlyForAP
     EXPECT_EQ(desk.model().log("openApplication").size(), 3u);
 
     opened.clear();
-    TestDesk scripted("{}");
+    TestDesktop scripted("{}");
     EXPECT_TRUE(Workspace::shared().open(QUrl("https://example.com/b")));
     EXPECT_TRUE(opened.empty());
 }

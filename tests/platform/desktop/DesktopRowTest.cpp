@@ -5,7 +5,7 @@
 #include "platform/api/NotificationCenter.h"
 #include "platform/api/StatusBar.h"
 #include "platform/api/Workspace.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +14,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 
 const char* const kRow = R"({"applications":[
   {"name":"Control Center","bundleId":"com.apple.controlcenter","policy":"accessory","items":[
@@ -27,13 +27,13 @@ const char* const kRow = R"({"applications":[
 class DesktopRowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::clearStandardDefaults();
-        desk = std::make_unique<TestDesk>(kRow);
+        testing_support::clearStoredDefaults();
+        desk = std::make_unique<TestDesktop>(kRow);
     }
     void TearDown() override {
         items.clear();
         desk.reset();
-        testing::clearStandardDefaults();
+        testing_support::clearStoredDefaults();
     }
     std::shared_ptr<StatusItem> own(const QString& name, double length) {
         auto item = StatusBar::system().statusItem(length);
@@ -45,7 +45,7 @@ protected:
         return desk->item(owner, name).value().x;
     }
 
-    std::unique_ptr<TestDesk> desk;
+    std::unique_ptr<TestDesktop> desk;
     std::vector<std::shared_ptr<StatusItem>> items;
 };
 
@@ -155,9 +155,9 @@ TEST_F(DesktopRowTest, ALateItemDueAfterTheDesktopIsGoneDoesNothing) {
 }
 
 TEST(DesktopRelaunchTest, ARelaunchedApplicationGetsANumberNoOtherProcessHas) {
-    testing::clearStandardDefaults();
+    testing_support::clearStoredDefaults();
     // Assigned numbers start at 401; Delta holds the one that would come next.
-    TestDesk desk(R"({"applications":[
+    TestDesktop desk(R"({"applications":[
       {"name":"Alpha","items":[{"width":22}]},
       {"name":"Delta","pid":402,"items":[{"width":22}]}]})");
     const qint32 first = *desk.model().pidOf("Alpha");
@@ -177,7 +177,7 @@ TEST_F(DesktopRowTest, TheWorkspaceListsBriselAndItsOtherInstances) {
     desk.reset();
     DesktopOptions options;
     options.otherInstances = [] { return std::vector<qint32>{4242}; };
-    desk = std::make_unique<TestDesk>(kRow, options);
+    desk = std::make_unique<TestDesktop>(kRow, options);
     const auto apps = Workspace::shared().runningApplications();
     int brisel = 0;
     for (const auto& app : apps) {

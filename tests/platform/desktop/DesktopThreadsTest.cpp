@@ -5,7 +5,7 @@
 #include "platform/api/StatusBar.h"
 #include "platform/api/Time.h"
 #include "platform/api/WindowServer.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <QStringList>
 
@@ -17,17 +17,17 @@
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 
 TEST(DesktopThreadsTest, BackgroundWorkAndTheMainThreadShareTheModel) {
-    testing::clearStandardDefaults();
+    testing_support::clearStoredDefaults();
     QStringList apps;
     for (int i = 0; i < 12; ++i) {
         apps << QStringLiteral(R"({"name":"App%1","bundleId":"com.example.app%1","items":[{"width":22}]})")
                     .arg(i);
     }
     apps << R"({"name":"Late","running":false,"items":[{"width":22}]})";
-    TestDesk desk((QStringLiteral(R"({"applications":[%1]})").arg(apps.join(','))).toUtf8());
+    TestDesktop desk((QStringLiteral(R"({"applications":[%1]})").arg(apps.join(','))).toUtf8());
     auto separator = StatusBar::system().statusItem(10);
     const auto items = desk.model().barItems();
     std::atomic<int> done{0};
@@ -64,7 +64,7 @@ TEST(DesktopThreadsTest, BackgroundWorkAndTheMainThreadShareTheModel) {
     }
     EXPECT_EQ(windows.size(), 13u) << "every item still there, each with its own window";
     separator.reset();
-    testing::clearStandardDefaults();
+    testing_support::clearStoredDefaults();
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 #include "platform/api/DynamicRuntime.h"
 #include "platform/api/WindowServer.h"
 #include "platform/desktop/SimulatedDynamicRuntime.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 using FW = SimulatedDynamicRuntime;
 
 QByteArray scenario(const char* framework) {
@@ -59,7 +59,7 @@ Activation activate(const Framework& fw, const ObjectRef& config) {
     return activation;
 }
 
-std::vector<QString> shownOwners(TestDesk& desk) {
+std::vector<QString> shownOwners(TestDesktop& desk) {
     std::vector<QString> owners;
     for (const auto& item : desk.model().barItems()) {
         if (item.onScreen) owners.push_back(item.owner + "/" + item.name);
@@ -68,13 +68,13 @@ std::vector<QString> shownOwners(TestDesk& desk) {
 }
 
 TEST(FrameworkTest, AbsentMeansTheLibraryDoesNotLoad) {
-    TestDesk desk(scenario(R"({"present":false})"));
+    TestDesktop desk(scenario(R"({"present":false})"));
     EXPECT_FALSE(load());
     EXPECT_FALSE(DynamicRuntime::shared().classNamed(FW::assertionClass));
 }
 
 TEST(FrameworkTest, PresentItAnswersItsSelectorsOnlyAfterLoadingAndOnlyAtItsPath) {
-    TestDesk desk(scenario(R"({"present":true})"));
+    TestDesktop desk(scenario(R"({"present":true})"));
     EXPECT_FALSE(DynamicRuntime::shared().classNamed(FW::assertionClass)) << "not loaded yet";
     EXPECT_FALSE(DynamicRuntime::shared().openLibrary("/usr/lib/libother.so", DynamicRuntime::loadNow));
     const auto fw = load();
@@ -89,13 +89,13 @@ TEST(FrameworkTest, PresentItAnswersItsSelectorsOnlyAfterLoadingAndOnlyAtItsPath
 
 TEST(FrameworkTest, AMissingClassOrSelector) {
     {
-        TestDesk desk(scenario(R"({"present":true,"missingClass":"MBAssessmentModeConfiguration"})"));
+        TestDesktop desk(scenario(R"({"present":true,"missingClass":"MBAssessmentModeConfiguration"})"));
         const auto fw = load();
         ASSERT_TRUE(fw);
         EXPECT_TRUE(fw->assertionClass);
         EXPECT_FALSE(fw->configurationClass);
     }
-    TestDesk desk(scenario(R"({"present":true,"missingSelector":"invalidate"})"));
+    TestDesktop desk(scenario(R"({"present":true,"missingSelector":"invalidate"})"));
     const auto fw = load();
     ASSERT_TRUE(fw);
     EXPECT_FALSE(fw->assertionClass->instancesRespondToSelector(FW::invalidateSelector));
@@ -103,13 +103,13 @@ TEST(FrameworkTest, AMissingClassOrSelector) {
 }
 
 TEST(FrameworkTest, AFailingConfigurationGivesNothing) {
-    TestDesk desk(scenario(R"({"present":true,"configurationFails":true})"));
+    TestDesktop desk(scenario(R"({"present":true,"configurationFails":true})"));
     const auto fw = load();
     EXPECT_FALSE(configuration(*fw, {Value(2)}, {Value("com.example.notefox")}));
 }
 
 TEST(FrameworkTest, WhileActiveTheAllowListHidesItemsAndInvalidationRestoresThem) {
-    TestDesk desk(scenario(R"({"present":true})"));
+    TestDesktop desk(scenario(R"({"present":true})"));
     const auto fw = load();
     const auto before = shownOwners(desk);
     ASSERT_EQ(before.size(), 6u);
@@ -140,7 +140,7 @@ TEST(FrameworkTest, WhileActiveTheAllowListHidesItemsAndInvalidationRestoresThem
 }
 
 TEST(FrameworkTest, TheAssertionActivatedLastGovernsAndTheOlderOneGovernsAgainWhenItGoes) {
-    TestDesk desk(scenario(R"({"present":true})"));
+    TestDesktop desk(scenario(R"({"present":true})"));
     const auto fw = load();
     Activation first = activate(*fw, configuration(*fw, {}, {Value("com.example.notefox")}));
     desk.time().runFor(0.05);
@@ -154,7 +154,7 @@ TEST(FrameworkTest, TheAssertionActivatedLastGovernsAndTheOlderOneGovernsAgainWh
 }
 
 TEST(FrameworkTest, AnActivationThatFailsChangesNothing) {
-    TestDesk desk(scenario(R"({"present":true,"activationError":"assessment mode refused"})"));
+    TestDesktop desk(scenario(R"({"present":true,"activationError":"assessment mode refused"})"));
     const auto fw = load();
     Activation activation = activate(*fw, configuration(*fw, {}, {}));
     desk.time().runFor(0.05);
@@ -164,7 +164,7 @@ TEST(FrameworkTest, AnActivationThatFailsChangesNothing) {
 }
 
 TEST(FrameworkTest, ALateActivationCompletesOnceAfterItsDelay) {
-    TestDesk desk(scenario(R"({"present":true,"activationDelay":2.5})"));
+    TestDesktop desk(scenario(R"({"present":true,"activationDelay":2.5})"));
     const auto fw = load();
     int calls = 0;
     ObjectRef assertion = fw->assertionClass->alloc();
@@ -181,7 +181,7 @@ TEST(FrameworkTest, ALateActivationCompletesOnceAfterItsDelay) {
 }
 
 TEST(FrameworkTest, OutOfOrderTheSecondActivationCompletesFirst) {
-    TestDesk desk(scenario(R"({"present":true,"completeOutOfOrder":true})"));
+    TestDesktop desk(scenario(R"({"present":true,"completeOutOfOrder":true})"));
     const auto fw = load();
     std::vector<int> order;
     ObjectRef first = fw->assertionClass->alloc();
@@ -199,7 +199,7 @@ TEST(FrameworkTest, OutOfOrderTheSecondActivationCompletesFirst) {
 }
 
 TEST(FrameworkTest, AnAssertionInvalidatedBeforeItsActivationCompletesNeverTakesEffect) {
-    TestDesk desk(scenario(R"({"present":true})"));
+    TestDesktop desk(scenario(R"({"present":true})"));
     const auto fw = load();
     Activation activation = activate(*fw, configuration(*fw, {}, {}));
     activation.assertion->send(FW::invalidateSelector);

@@ -2,17 +2,17 @@
 // the prompt and its answer, one-shot requests after their delay, reverse geocoding.
 
 #include "platform/api/Location.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 
 TEST(LocationTest, ReportsTheStatusOnceAfterTheManagerIsMadeAndAfterEveryChange) {
-    TestDesk desk(R"({"permissions":{"location":"notDetermined","prompts":{"location":"grant"}},
+    TestDesktop desk(R"({"permissions":{"location":"notDetermined","prompts":{"location":"grant"}},
         "location":{"latitude":52.52,"longitude":13.405,"delay":0.2,"placemark":{"locality":"Berlin"}}})");
     auto manager = LocationServices::shared().makeManager();
     std::vector<LocationAuthorization> statuses;
@@ -34,7 +34,7 @@ TEST(LocationTest, ReportsTheStatusOnceAfterTheManagerIsMadeAndAfterEveryChange)
 }
 
 TEST(LocationTest, ARequestAnswersTheCoordinateAfterItsDelayAndGeocodingThePlacemark) {
-    TestDesk desk(R"({"location":{"latitude":52.52,"longitude":13.405,"delay":0.2,
+    TestDesktop desk(R"({"location":{"latitude":52.52,"longitude":13.405,"delay":0.2,
         "placemark":{"locality":"Berlin","administrativeArea":"Land Berlin"}}})");
     auto manager = LocationServices::shared().makeManager();
     std::optional<Coordinate> got;
@@ -55,7 +55,7 @@ TEST(LocationTest, ARequestAnswersTheCoordinateAfterItsDelayAndGeocodingThePlace
 }
 
 TEST(LocationTest, ErrorsAndMissingPlacemarks) {
-    TestDesk desk(R"({"location":{"error":"no fix","placemark":null}})");
+    TestDesktop desk(R"({"location":{"error":"no fix","placemark":null}})");
     auto manager = LocationServices::shared().makeManager();
     std::optional<QString> error;
     manager->onError = [&](const QString& e) { error = e; };
@@ -70,7 +70,7 @@ TEST(LocationTest, ErrorsAndMissingPlacemarks) {
     ASSERT_TRUE(placemark);
     EXPECT_FALSE(*placemark);
 
-    TestDesk denied(R"({"permissions":{"location":"denied"},"location":{"latitude":1,"longitude":2}})");
+    TestDesktop denied(R"({"permissions":{"location":"denied"},"location":{"latitude":1,"longitude":2}})");
     auto other = LocationServices::shared().makeManager();
     std::optional<QString> refused;
     other->onError = [&](const QString& e) { refused = e; };

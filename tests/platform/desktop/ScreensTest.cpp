@@ -3,7 +3,7 @@
 #include "platform/api/Screens.h"
 #include "platform/api/StatusBar.h"
 #include "platform/api/WindowServer.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 
 TEST(ScreensTest, FramesAndVisibleFramesInScreenCoordinates) {
-    TestDesk desk(R"({"displays":[{"width":1440,"height":900},
+    TestDesktop desk(R"({"displays":[{"width":1440,"height":900},
         {"width":1920,"height":1080,"x":1440,"y":-180,"menuBarHeight":30,"reservedTop":0}]})");
     const auto screens = Screens::shared().screens();
     ASSERT_EQ(screens.size(), 2u);
@@ -34,7 +34,7 @@ TEST(ScreensTest, FramesAndVisibleFramesInScreenCoordinates) {
 }
 
 TEST(ScreensTest, UnpluggedThereAreNoScreensAndItemFramesKeepTheirLastValues) {
-    TestDesk desk(R"({"applications":[{"name":"A","items":[{"width":22}]}]})");
+    TestDesktop desk(R"({"applications":[{"name":"A","items":[{"width":22}]}]})");
     auto item = StatusBar::system().statusItem(24);
     const auto frame = item->button()->windowFrame();
     ASSERT_TRUE(frame);
@@ -61,7 +61,7 @@ std::map<qint64, ValueMap> statusWindows() {
 }
 
 TEST(ScreensTest, AnItemLaunchedWhileUnpluggedIsInTheWindowListWhereTheBarHasIt) {
-    TestDesk desk(R"({"applications":[{"name":"A","items":[{"width":22}]},
+    TestDesktop desk(R"({"applications":[{"name":"A","items":[{"width":22}]},
         {"name":"Late","running":false,"items":[{"width":30,"position":500}]}]})");
     const auto a = desk.item("A").value();
     desk.model().unplugDisplays();
@@ -86,7 +86,7 @@ TEST(ScreensTest, AnItemLaunchedWhileUnpluggedIsInTheWindowListWhereTheBarHasIt)
 }
 
 TEST(ScreensTest, ThePointerComesBackOntoTheDisplaysWhenTheyArePluggedBack) {
-    TestDesk desk(R"({"displays":[{"width":1440,"height":900},{"width":800,"height":600,"x":1440}]})");
+    TestDesktop desk(R"({"displays":[{"width":1440,"height":900},{"width":800,"height":600,"x":1440}]})");
     desk.model().unplugDisplays();
     desk.model().userMove({5000, 5000});
     EXPECT_EQ(desk.model().pointer(), QPointF(5000, 5000))

@@ -3,7 +3,7 @@
 #include "platform/api/Defaults.h"
 #include "platform/api/StatusBar.h"
 #include "platform/api/WindowServer.h"
-#include "support/DesktopTestDesk.h"
+#include "support/TestDesktop.h"
 
 #include <QCoreApplication>
 
@@ -12,7 +12,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing::TestDesk;
+using testing_support::TestDesktop;
 
 const ValueMap& entryOf(const Value& list, qsizetype index) {
     return *list.toArray()->at(index).toDictionary();
@@ -28,7 +28,7 @@ std::vector<QString> owners(const Value& list) {
 }
 
 TEST(WindowListTest, EveryKeyOfAStatusItemWithItsKind) {
-    TestDesk desk(R"({"applications":[{"name":"Notefox","pid":601,"items":[{"width":22}]}]})");
+    TestDesktop desk(R"({"applications":[{"name":"Notefox","pid":601,"items":[{"width":22}]}]})");
     const auto list = WindowServer::shared().windowList(WindowListOption::All);
     ASSERT_TRUE(list && list->isArray());
     ASSERT_EQ(list->toArray()->size(), 1u);
@@ -49,7 +49,7 @@ TEST(WindowListTest, EveryKeyOfAStatusItemWithItsKind) {
 }
 
 TEST(WindowListTest, OrderIsBriselsWindowsByLevelThenItemsAsMadeThenScenarioWindowsThenRawEntries) {
-    TestDesk desk(R"({"applications":[{"name":"A","items":[{}]},{"name":"B","items":[{}]}],
+    TestDesktop desk(R"({"applications":[{"name":"A","items":[{}]},{"name":"B","items":[{}]}],
         "windows":[{"raw":{"kCGWindowOwnerName":"Raw"}},{"layer":0,"owner":"Plain","bounds":[0,100,50,50]}]})");
     auto item = StatusBar::system().statusItem(24);
     DesktopModel& model = desk.model();
@@ -68,7 +68,7 @@ TEST(WindowListTest, OrderIsBriselsWindowsByLevelThenItemsAsMadeThenScenarioWind
 
 class MalformedWindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override { desk = TestDesk::fromResource("malformed-windows.json"); }
+    void SetUp() override { desk = TestDesktop::fromResource("malformed-windows.json"); }
     std::optional<ValueMap> byOwner(const Value& list, const QString& owner) {
         for (const auto& entry : *list.toArray()) {
             const Value* name = entry.find(WindowKey::ownerName);
@@ -76,7 +76,7 @@ protected:
         }
         return std::nullopt;
     }
-    std::unique_ptr<TestDesk> desk;
+    std::unique_ptr<TestDesktop> desk;
 };
 
 TEST_F(MalformedWindowsTest, OptionsLeaveOutOffScreenWindowsAndDesktopElements) {
@@ -127,7 +127,7 @@ TEST_F(MalformedWindowsTest, MissingAndMistypedValuesStayAsTheScenarioGivesThem)
 class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        desk = std::make_unique<TestDesk>(R"({"applications":[{"name":"A","items":[
+        desk = std::make_unique<TestDesktop>(R"({"applications":[{"name":"A","items":[
             {"width":22,"symbol":"note"},{"name":"Blank","width":22,"picture":false},{"name":"Tiny","width":1}]}],
             "windows":[{"layer":0,"owner":"A","name":"Doc","bounds":[100,100,50,40]},
                        {"layer":0,"owner":"A","name":"Away","bounds":[2000,100,50,40]}]})");
@@ -145,7 +145,7 @@ protected:
         }
         return 0;
     }
-    std::unique_ptr<TestDesk> desk;
+    std::unique_ptr<TestDesktop> desk;
 };
 
 TEST_F(PictureTest, OnlyWithScreenRecordingOnDisplayAndAtLeastTwoByTwo) {
@@ -167,7 +167,7 @@ TEST_F(PictureTest, OnlyWithScreenRecordingOnDisplayAndAtLeastTwoByTwo) {
 }
 
 TEST_F(PictureTest, AnItemPushedOffTheDisplayGivesNoPicture) {
-    testing::clearStandardDefaults();
+    testing_support::clearStoredDefaults();
     Defaults::standard().set("NSStatusItem Preferred Position Test.Separator", Value(0));
     auto separator = StatusBar::system().statusItem(10);
     separator->setAutosaveName("Test.Separator");
@@ -177,18 +177,18 @@ TEST_F(PictureTest, AnItemPushedOffTheDisplayGivesNoPicture) {
     EXPECT_FALSE(desk->item("A")->onDisplay);
     EXPECT_FALSE(picture(window));
     separator.reset();
-    testing::clearStandardDefaults();
+    testing_support::clearStoredDefaults();
 }
 
 TEST(ScreenRecordingPromptTest, AGrantedPromptTakesEffectAtOnceAndEveryPromptIsLogged) {
-    TestDesk desk(R"({"permissions":{"screenRecording":false,"prompts":{"screenRecording":"grant"}}})");
+    TestDesktop desk(R"({"permissions":{"screenRecording":false,"prompts":{"screenRecording":"grant"}}})");
     EXPECT_FALSE(WindowServer::shared().preflightScreenCaptureAccess());
     EXPECT_TRUE(WindowServer::shared().requestScreenCaptureAccess());
     EXPECT_TRUE(WindowServer::shared().preflightScreenCaptureAccess());
     ASSERT_EQ(desk.model().log("prompt").size(), 1u);
     EXPECT_EQ(desk.model().log("prompt")[0].detail.value("answer").toString(), "grant");
 
-    TestDesk ignoring(R"({"permissions":{"screenRecording":false}})");
+    TestDesktop ignoring(R"({"permissions":{"screenRecording":false}})");
     EXPECT_FALSE(WindowServer::shared().requestScreenCaptureAccess());
     EXPECT_FALSE(WindowServer::shared().preflightScreenCaptureAccess());
 }

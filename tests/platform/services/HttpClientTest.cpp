@@ -18,6 +18,8 @@
 #include <mutex>
 #include <optional>
 
+using namespace testing_support;
+
 using platform::HttpResponse;
 
 namespace {

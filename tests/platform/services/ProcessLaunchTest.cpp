@@ -1,10 +1,8 @@
-// Starting a new instance of the program: what it is started with, and the scripted run's rules that
-// keep everything inside the process (no process started, no address opened, no host but loopback).
+// Starting a new instance of the program: what it is started with, and which addresses may go to the
+// desktop's opener.
 
 #include "platform/api/Process.h"
-#include "platform/services/HttpClient.h"
 #include "platform/services/ProcessLaunch.h"
-#include "platform/services/ScriptedRun.h"
 #include "platform/services/UrlOpener.h"
 
 #include <QCoreApplication>
@@ -21,7 +19,6 @@ protected:
     void TearDown() override {
         platform::process::setLauncher(nullptr);
         platform::process::setRelaunchArguments({});
-        platform::services::setScriptedRun(false);
     }
 };
 
@@ -40,18 +37,6 @@ TEST_F(ProcessLaunchTest, NewInstanceIsThisProgramAskedToWaitForThisProcess) {
     EXPECT_EQ(startedArguments, (QStringList{QStringLiteral("--new-instance"), QStringLiteral("--after-pid"),
                                              QString::number(::getpid()), QStringLiteral("--home"),
                                              QStringLiteral("/tmp/a home"), QStringLiteral("--settings")}));
-}
-
-TEST_F(ProcessLaunchTest, ScriptedRunKeepsEverythingInside) {
-    platform::services::setScriptedRun(true);
-    EXPECT_TRUE(platform::http::isLoopbackOnly());
-    EXPECT_FALSE(platform::services::opensOutsideProcess());
-    EXPECT_FALSE(platform::process::launchNewInstance({}));
-    EXPECT_FALSE(platform::services::openWithDesktopOpener(QUrl(QStringLiteral("https://example.com/"))));
-
-    platform::services::setScriptedRun(false);
-    EXPECT_FALSE(platform::http::isLoopbackOnly());
-    EXPECT_TRUE(platform::services::opensOutsideProcess());
 }
 
 TEST_F(ProcessLaunchTest, OnlyWebAddressesGoToTheDesktopsOpener) {

@@ -4,6 +4,7 @@
 #include "platform/api/LoginItem.h"
 #include "platform/api/Paths.h"
 #include "platform/services/XdgLoginItem.h"
+#include "support/ScopedService.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,19 +269,21 @@ public:
 };
 
 TEST_F(XdgLoginItemTest, MainAppIsTheAutostartEntryOfTheRunsHome) {
+    const QString previousHome = platform::paths::home();
     platform::paths::setHome(home.path());
     platform::LoginItemService& service = platform::LoginItemService::mainApp();
     EXPECT_EQ(service.registerItem(), std::nullopt);
     EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/.config/autostart/brisel.desktop")));
     EXPECT_EQ(service.status(), LoginItemStatus::Enabled);
 
-    RecordingLoginItem replacement;
-    platform::LoginItemService::install(&replacement);
-    EXPECT_EQ(platform::LoginItemService::mainApp().status(), LoginItemStatus::RequiresApproval);
-    platform::LoginItemService::install(nullptr);
+    {
+        RecordingLoginItem replacement;
+        testing_support::ScopedService<platform::LoginItemService> installed(&replacement);
+        EXPECT_EQ(platform::LoginItemService::mainApp().status(), LoginItemStatus::RequiresApproval);
+    }
     EXPECT_EQ(platform::LoginItemService::mainApp().status(), LoginItemStatus::Enabled);
     EXPECT_EQ(platform::LoginItemService::mainApp().unregisterItem(), std::nullopt);
-    platform::paths::setHome(QString());
+    platform::paths::setHome(previousHome);
 }
 
 }  // namespace

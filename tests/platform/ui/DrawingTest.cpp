@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QSet>
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

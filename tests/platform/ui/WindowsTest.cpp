@@ -16,9 +16,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "engines/support/TestDesktop.h"
+#include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 using namespace platform::ui;
 
@@ -50,13 +52,13 @@ TEST(FloatingPanel, BecomesKeyWithoutActivatingAndLosesKeyToAClickElsewhere) {
     EXPECT_TRUE(panel.isKeyWindow());
     EXPECT_EQ(resigned.count(), 0);
     desktop.model().userClick(QPointF(300, 500), platform::MouseButton::Left, 0);  // the desktop
-    desktop.time.runUntilIdle();
+    desktop.time().runUntilIdle();
     EXPECT_FALSE(panel.isKeyWindow());
     EXPECT_EQ(resigned.count(), 1);
 
     panel.makeKeyAndOrderFront();
     panel.orderOut();
-    desktop.time.runUntilIdle();
+    desktop.time().runUntilIdle();
     EXPECT_EQ(resigned.count(), 2);
     EXPECT_FALSE(desktop.model().ownWindow(panel.windowNumber())->visible);
 }
@@ -68,15 +70,15 @@ TEST(FloatingPanel, FadesAndAnimatesItsFrameInVirtualTime) {
     panel.setAlphaValue(0);
     panel.makeKeyAndOrderFront();
     panel.fadeTo(1, 0.16);
-    desktop.time.runFor(0.08);
+    desktop.time().runFor(0.08);
     EXPECT_GT(panel.alphaValue(), 0.0);
     EXPECT_LT(panel.alphaValue(), 1.0);
-    desktop.time.runFor(0.2);
+    desktop.time().runFor(0.2);
     EXPECT_DOUBLE_EQ(panel.alphaValue(), 1.0);
 
     panel.animateFrame(QRectF(100, 400, 308, 220), 0.14);
     EXPECT_TRUE(panel.isAnimatingFrame());
-    desktop.time.runFor(0.3);
+    desktop.time().runFor(0.3);
     EXPECT_FALSE(panel.isAnimatingFrame());
     EXPECT_EQ(panel.frame(), QRectF(100, 400, 308, 220));
     EXPECT_EQ(desktop.model().ownWindow(panel.windowNumber())->frame, QRectF(100, 280, 308, 220));

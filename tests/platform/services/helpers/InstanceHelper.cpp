@@ -2,8 +2,7 @@
 // argument, it applies the launch rules to the remaining arguments and prints what it found and
 // decided ("others: PID ...", then "exit N" or "proceed"). It ends at once either way.
 
-#include "platform/api/Paths.h"
-#include "platform/core/VirtualTime.h"
+#include "platform/integration/PlatformIntegration.h"
 #include "platform/services/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -15,8 +14,10 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) return 64;
-    platform::paths::setHome(arguments.takeAt(1));
-    platform::VirtualTime::install();
+    platform::RunSettings settings;
+    settings.kind = platform::RunKind::Test;
+    settings.home = arguments.takeAt(1);
+    const platform::PlatformIntegration integration(settings);
 
     QStringList others;
     for (const qint32 pid : platform::services::otherRunningInstances()) others += QString::number(pid);

@@ -1,0 +1,14 @@
+#pragma once
+// The test executable's platform integration, made by the tests' main before any test runs: virtual
+// time, a temporary home, the defaults in memory, HTTP to loopback hosts only, nothing opened or started
+// outside the process.
+
+namespace platform {
+class PlatformIntegration;
+}  // namespace platform
+
+namespace testing_support {
+
+platform::PlatformIntegration& testPlatform();
+
+}  // namespace testing_support

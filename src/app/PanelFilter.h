@@ -2,7 +2,7 @@
 // Which detected items the overflow panel offers: every one the user has neither hidden ("off") nor
 // pinned to the menu bar ("bar").
 
-#include "panel/BarItem.h"
+#include "items/BarItem.h"
 
 #include <QString>
 

@@ -9,6 +9,7 @@
 #include "app/PanelFilter.h"
 #include "app/base/Preferences.h"
 #include "engines/CaptureEngine.h"
+#include "panel/CapturePass.h"
 #include "engines/ItemCapture.h"
 #include "engines/MenuBarScanner.h"
 #include "engines/ScannerModel.h"

@@ -2,7 +2,7 @@
 
 #include "app/BarSignature.h"
 
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

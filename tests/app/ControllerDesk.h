@@ -6,7 +6,7 @@
 #include "support/AppDesk.h"
 
 #include "engines/ScannerModel.h"
-#include "engines/support/QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
 #include "platform/ui/FloatingPanel.h"
@@ -19,6 +19,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+namespace testing_support {
 
 // A desktop of one display with the system's clock fixed at the right end of the menu bar and these
 // applications (JSON objects, separated by commas); `more` adds fields of the scenario.
@@ -46,9 +48,11 @@ public:
 
     // The first item of this owner, left to right.
     platform::desktop::StatusItemRecord item(const QString& owner) const {
-        const auto found = desk.item(owner);
-        EXPECT_TRUE(found) << "no item of " << owner.toStdString();
-        return found.value_or(platform::desktop::StatusItemRecord{});
+        for (const auto& record : desk.model().barItems()) {
+            if (record.owner == owner) return record;
+        }
+        ADD_FAILURE() << "no item of " << owner.toStdString();
+        return {};
     }
     double x(const QString& owner) const { return item(owner).x; }
     bool shown(const QString& owner) const { return item(owner).onDisplay; }
@@ -95,7 +99,7 @@ public:
         if (!commands) return error;
         platform::desktop::ScriptDriver driver(model(), *commands, stdout, stderr);
         const std::optional<QString> failure = driver.execute(commands->front());
-        desk.time.runUntilIdle();
+        desk.time().runUntilIdle();
         return failure;
     }
     void clickThrough(QPointF at) {
@@ -149,3 +153,5 @@ public:
         wait(4);
     }
 };
+
+}  // namespace testing_support

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
 // Revealed, right to left left of the chevron (696): Chatbot, Stubborn (its item offers no action),
@@ -47,7 +49,7 @@ public:
         if (const auto at = tileCentre(key)) clickThrough(*at);
     }
     QString openMenuOwner() const {
-        const auto menu = desk.desktop->model().openMenu();
+        const auto menu = desk.model().openMenu();
         return menu ? menu->owner : QString();
     }
     bool pointerOver(const QString& owner) {

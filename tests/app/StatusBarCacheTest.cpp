@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
 const QString kWifi = QStringLiteral("n:WiFi");

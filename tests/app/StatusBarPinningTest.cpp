@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
 // The chevron's left edge stands at 1000.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace testing_support;
+
 namespace {
 
 // The applications that start later stand between the separator and the chevron, where the window

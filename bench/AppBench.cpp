@@ -210,8 +210,9 @@ void idleTenMinutes(benchmark::State& state, bool engineMode) {
         auto delegate = std::make_unique<AppDelegate>(
             *engine, [](int) {}, QStringList{QStringLiteral("brisel")});
         delegate->applicationDidFinishLaunching();
-        // Start-up's own delayed steps, the first samples and the engine's first answer end within 2 s.
-        counter.time().runFor(2);
+        // Start-up's own delayed steps (in separator mode the first capture pass and the re-hiding 0.45 s
+        // after it), the first samples and the engine's first answer end within 3 s.
+        counter.time().runFor(3);
         counter.counting = true;
         counter.time().runFor(600);
         counter.counting = false;

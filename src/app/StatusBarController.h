@@ -9,8 +9,10 @@
 // preference changes), StatusBarItems.cpp (status items and layout), StatusBarEngine.cpp (engine mode),
 // StatusBarMenus.cpp (clicks, the status menu, the panel from the chevron, arrange mode),
 // StatusBarHover.cpp, StatusBarReveal.cpp (temporary reveal), StatusBarCache.cpp (the hidden-item
-// cache), StatusBarActivation.cpp and StatusBarPinning.cpp. Every callback the controller hands out
-// holds it weakly and does nothing once it is gone.
+// cache, capture passes, the launch and quit watcher), StatusBarActivation.cpp (clicked tiles) and
+// StatusBarPinning.cpp (pinning, re-hiding escaped items). Every callback the controller hands out
+// holds it weakly and does nothing once it is gone; only a pin move's background step keeps it until
+// it hands back to the main queue.
 
 #include "items/BarGroup.h"
 #include "items/BarItem.h"
@@ -28,10 +30,16 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class MenuBarHideEngine;
 struct MenuBarItemInfo;
+
+namespace CaptureEngine {
+struct Raw;
+}
 
 namespace platform {
 struct Error;
@@ -55,7 +63,8 @@ public:
     // What the settings window asks of the controller.
     void refreshDetected();
     void enterArrangeMode();
-    // Answers whether the request is taken: none is while a capture pass runs or arrange mode is on.
+    // Answers whether the request is taken: not in arrange mode. One made while a capture pass or
+    // another pin runs is taken and waits its turn.
     bool setItemPinned(const QString& key, bool pinned);
 
     // The chevron's length, and a separator's while its zone is shown or hidden.
@@ -64,6 +73,11 @@ public:
     static constexpr double collapsedLength = 10000;
 
 private:
+    // Where the chevron's left edge is taken to be while it has no window, and the menu bar's vertical
+    // centre while no item stands at x 0 or more.
+    static constexpr double fallbackChevronEdge = 1200;
+    static constexpr double fallbackMenuBarY = 12;
+
     // A callback that runs `body` on the controller while it exists; the arguments it is called with
     // are not used.
     template <class Body>
@@ -139,19 +153,54 @@ private:
     bool clickIsInMenuBar() const;
 
     // --- hidden-item cache and capture passes
+    // The left edge of the chevron's or the hidden-zone separator's window in screen coordinates (equal
+    // to the window-list x on the main display); absent without the item, its button or its window.
+    std::optional<double> chevronLeftEdge() const;
+    std::optional<double> separatorLeftEdge() const;
     std::vector<MenuBarItemInfo> hiddenCandidates() const;
+    // The on-screen windows of other applications whose right edge lies at most 2 points right of
+    // `chevronEdge` (every one without an edge). Reads no field: background work hands in an edge taken
+    // on the main thread.
+    static std::vector<MenuBarItemInfo> hiddenCandidates(std::optional<double> chevronEdge);
     QRectF toggleScreenRect() const;
     void refreshCache();
     void presentTile();
+    // The panel's groups from these items, less those the user hid or pinned.
+    void cacheShownGroups(const std::vector<BarItem>& items);
     void rebuildFullCache();
+    // The capture pass's end on the main thread, with what the pass recognised.
+    void finishFullCache(std::vector<BarItem> items);
     void applyItemFilter();
     void startAutoRefresh();
     void appsChanged();
+    void scheduleBarCheck();
+    void checkForBarChanges();
+    QString barSignature() const;
+    void invisibleRefresh();
+    // The vertical centre of the menu bar in global coordinates: that of the first record at x 0 or more.
+    static std::optional<double> menuBarCenterY(const std::vector<CaptureEngine::Raw>& records);
 
-    // --- activation and pinning
+    // --- activation
     void activateItem(const BarItem& item);
+    // On the global queue: finds the item among the windows left of the chevron, or by its window
+    // number (moving it into view), and presses it.
+    static void clickHiddenItem(const BarItem& item, std::optional<double> chevronEdge);
+    static void activate(const QString& key, double x, double y);
+    static bool prefersSyntheticClick(const QString& key);
+    static void postClick(double x, double y);
+    // The activation's background step has ended, whichever way: back on the main thread.
+    void activationEnded();
     void activateStat(const Stat& stat);
+
+    // --- pinning and re-hiding
+    // After the wait: finds the item's window by its key and drags it to `toEdge`, less its width.
+    void movePinnedItem(const QString& key, double toEdge);
+    void collapseAfterMove();
+    void runPendingPin();
     void reHideEscapedItems();
+    // Whether a window that recognition refuses may belong to an item the user pinned: a pinned key
+    // names its application.
+    static bool mayBePinned(const CaptureEngine::Raw& record, const std::set<QString>& pinnedKeys);
 
     // --- fields
     MenuBarHideEngine& hideEngine;
@@ -188,10 +237,22 @@ private:
     bool engineRevealed = false;
     // A full capture pass is under way.
     bool buildingCache = false;
+    // A pin or unpin is under way, from the request until its capture pass starts.
+    bool pinning = false;
+    // Pins and unpins asked for while a capture pass or another pin ran, in order, the last request per
+    // key; each runs once the controller is free again.
+    std::vector<std::pair<QString, bool>> pendingPins;
+    // Activations whose background step has not ended yet. Until it has, a click outside the menu bar
+    // does not end the reveal: the press is still to land where the revealed item stands.
+    int activationsPending = 0;
     // The separators stand at 1 point for a capture pass, an activation or a pin move: a layout meanwhile
     // keeps them there, so that the move in progress is not disturbed.
     bool ownItemsShrunk = false;
     // After the panel closed or the items were hidden again, reveal on hover waits until the pointer has
     // left the chevron, so that the pointer still resting there does not undo the close at once.
     bool hoverWaitsForExit = false;
+    // The controller's synthetic drags and clicks (capture passes, activations, pin moves, re-hiding)
+    // run one step after another: they share the one pointer, and a step's scans and moves must not be
+    // interleaved with another's.
+    platform::SerialQueue pointerWork;
 };

@@ -57,6 +57,9 @@ void StatusBarController::finishReveal() {
         engineCollapse();
         return;
     }
+    // Until a tile's press has landed, the revealed items must stay where the press will look for them;
+    // the watch stays armed, and the 10 s start again once the press is made.
+    if (activationsPending > 0) return;
     disarmRevealCollapse();
     restoreOwnItems();
     ensureCollapsed();

@@ -18,9 +18,10 @@ using platform::MouseButton;
 
 class StatusBarPanel : public ::testing::Test {
 protected:
+    // Past the first capture pass, which reveals the bar for its time and ends collapsed.
     void start() {
         app.makeController();
-        app.wait(1.5);
+        app.wait(3);
     }
     QRectF chevronFrame() const {
         const auto item = app.own(QStringLiteral("Brisel.Main"));

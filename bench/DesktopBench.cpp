@@ -1,12 +1,12 @@
 // The simulated desktop under load: the window list of 1 000 windows, the element at a point with 100
 // items, and a command-drag with the re-layout it causes among 100 items.
 
+#include "platform/desktop/Desktop.h"
 #include "BenchPlatform.h"
 #include "platform/api/Accessibility.h"
 #include "platform/api/SyntheticEvents.h"
 #include "platform/api/WindowServer.h"
 #include "platform/core/VirtualTime.h"
-#include "platform/desktop/Desktop.h"
 #include "platform/integration/PlatformIntegration.h"
 
 #include <QStringList>

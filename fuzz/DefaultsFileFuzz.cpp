@@ -1,10 +1,10 @@
 // The defaults file: any content reads without harm; what reads as values is a dictionary that survives
 // being written and read again, and a file that does not read is set aside, never lost.
 
-#include "platform/api/Value.h"
 #include "platform/core/DefaultsFile.h"
-#include "platform/core/VirtualTime.h"
 #include "FuzzInput.h"
+#include "platform/api/Value.h"
+#include "platform/core/VirtualTime.h"
 
 #include <QDir>
 #include <QFile>

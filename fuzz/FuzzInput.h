@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz targets share: the input as lines (so that seeds can be written as text) and a check that
-// stops the run when an invariant of a reader does not hold.
+// What the fuzz targets share: the input as lines (so that starting inputs can be written as text) and a
+// check that stops the run when an invariant of a reader does not hold.
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
 // Desktop scripts: any text is read or refused with "script:LINE:", and what a read script gives the
 // pointer and the controls (points, values) is handed to real widgets without harm.
 
+#include "FuzzInput.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptWidgets.h"
-#include "FuzzInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Kind = platform::desktop::ScriptCommand::Kind;
-    namespace widgets = platform::desktop::scriptwidgets;
+    namespace widgets = platform::desktop::scriptWidgets;
     QString error;
     const auto commands = platform::desktop::parseScript(QString::fromUtf8(fuzz::bytes(data, size)), &error);
     if (!commands) {

@@ -1,7 +1,7 @@
 // The strings tables: any bytes parse without harm, and every key read answers its value.
 
-#include "platform/api/Bundle.h"
 #include "FuzzInput.h"
+#include "platform/api/Bundle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const platform::StringTable table = platform::StringTable::parse(fuzz::bytes(data, size));

@@ -1,8 +1,8 @@
 // The forecast: any answer is read or refused; any base address gives a request on the base's host with
 // "/v1/forecast" at the end of its path and the request's own query, or no request at all.
 
-#include "stats/WeatherForecast.h"
 #include "FuzzInput.h"
+#include "stats/WeatherForecast.h"
 
 #include <cstring>
 

@@ -2,6 +2,7 @@
 // server answers. The scans keep their order, and the move engine's self-test reports on it, without harm
 // from any field of any kind or size.
 
+#include "FuzzInput.h"
 #include "engines/CaptureEngine.h"
 #include "engines/MenuBarScanner.h"
 #include "engines/MoveEngine.h"
@@ -11,7 +12,6 @@
 #include "platform/api/SyntheticEvents.h"
 #include "platform/api/WindowServer.h"
 #include "platform/core/VirtualTime.h"
-#include "FuzzInput.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -9,11 +9,11 @@
 #include "app/PanelFilter.h"
 #include "app/base/Preferences.h"
 #include "engines/CaptureEngine.h"
-#include "panel/CapturePass.h"
 #include "engines/ItemCapture.h"
 #include "engines/MenuBarScanner.h"
 #include "engines/ScannerModel.h"
 #include "panel/BriselBar.h"
+#include "panel/CapturePass.h"
 #include "platform/api/NotificationCenter.h"
 #include "platform/api/Screens.h"
 

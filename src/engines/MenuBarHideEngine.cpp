@@ -165,8 +165,8 @@ void MenuBarHideEngine::activationCompleted(std::uint64_t request, const ObjectR
         if (completion) completion(std::nullopt);
         return;
     }
-    if (active_) active_->send(kInvalidate);
-    active_ = assertion;
+    if (activeAssertion) activeAssertion->send(kInvalidate);
+    activeAssertion = assertion;
     supersededRequest = request;
     if (completion) completion(std::nullopt);
 }
@@ -174,8 +174,8 @@ void MenuBarHideEngine::activationCompleted(std::uint64_t request, const ObjectR
 void MenuBarHideEngine::release() {
     released = true;
     supersededRequest = newestRequest;
-    if (active_) {
-        active_->send(kInvalidate);
-        active_.reset();
+    if (activeAssertion) {
+        activeAssertion->send(kInvalidate);
+        activeAssertion.reset();
     }
 }

@@ -61,7 +61,7 @@ public:
     void release();
 
     // The assertion that currently restricts the menu bar, if any.
-    const platform::ObjectRef& active() const { return active_; }
+    const platform::ObjectRef& active() const { return activeAssertion; }
 
     // Only `make` can construct an engine.
     class ConstructionKey {
@@ -76,7 +76,7 @@ private:
 
     platform::ClassRef assertionClass;
     platform::ClassRef configClass;
-    platform::ObjectRef active_;
+    platform::ObjectRef activeAssertion;
     bool released = false;
     // Counts the restrictions whose activation was sent.
     std::uint64_t newestRequest = 0;

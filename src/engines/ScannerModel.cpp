@@ -9,12 +9,12 @@ ScannerModel& ScannerModel::shared() {
 }
 
 void ScannerModel::setDetected(std::vector<BarItem> items) {
-    detected_ = std::move(items);
+    detectedItems = std::move(items);
     Q_EMIT changed();
 }
 
 void ScannerModel::setMenuBarApps(std::vector<MenuBarApps::Entry> apps) {
-    menuBarApps_ = std::move(apps);
+    menuBarAppEntries = std::move(apps);
     Q_EMIT changed();
 }
 

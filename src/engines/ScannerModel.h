@@ -15,9 +15,9 @@ class ScannerModel : public QObject {
 public:
     static ScannerModel& shared();
 
-    const std::vector<BarItem>& detected() const { return detected_; }
+    const std::vector<BarItem>& detected() const { return detectedItems; }
     void setDetected(std::vector<BarItem> items);
-    const std::vector<MenuBarApps::Entry>& menuBarApps() const { return menuBarApps_; }
+    const std::vector<MenuBarApps::Entry>& menuBarApps() const { return menuBarAppEntries; }
     void setMenuBarApps(std::vector<MenuBarApps::Entry> apps);
 
     // Scans the menu bar and tells the observers to read the model again; keeps nothing of the scan.
@@ -35,8 +35,8 @@ Q_SIGNALS:
 
 private:
     ScannerModel() = default;
-    std::vector<BarItem> detected_;
-    std::vector<MenuBarApps::Entry> menuBarApps_;
+    std::vector<BarItem> detectedItems;
+    std::vector<MenuBarApps::Entry> menuBarAppEntries;
     bool scanning = false;
     bool scanAgain = false;
 };

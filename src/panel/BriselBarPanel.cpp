@@ -1,10 +1,10 @@
 // The panel's presentation: the window, its placement under the anchor, its height and its close on
 // losing key status.
 
+#include "panel/BriselBar.h"
 #include "app/base/Languages.h"
 #include "app/base/PermissionManager.h"
 #include "app/base/Preferences.h"
-#include "panel/BriselBar.h"
 #include "panel/BriselBarView.h"
 #include "platform/api/Screens.h"
 #include "platform/api/Time.h"

@@ -1,8 +1,8 @@
 // The panel's content as a desktop script's dump shows it: every text as shown, every frame in global
 // coordinates.
 
-#include "panel/BriselBarParts.h"
 #include "panel/BriselBarView.h"
+#include "panel/BriselBarParts.h"
 
 #include <QJsonArray>
 

@@ -17,9 +17,8 @@ double percentOf(double part, double total) { return part * 100.0 / total; }
 }  // namespace
 
 SystemStats& SystemStats::shared() {
-    // Never destroyed, so that no timer of it is touched after the run loop has gone at exit.
-    static SystemStats* const instance = new SystemStats();
-    return *instance;
+    static SystemStats instance;
+    return instance;
 }
 
 SystemStats::SystemStats() = default;

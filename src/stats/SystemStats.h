@@ -38,7 +38,7 @@ public:
 
     bool isSampling() const { return timer != nullptr; }
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:
@@ -56,7 +56,7 @@ private:
     template <class T>
     void publish(T& field, const T& value) {
         field = value;
-        emit changed();
+        Q_EMIT changed();
     }
 
     // The published figures, in percent and in megabytes per second.

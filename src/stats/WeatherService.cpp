@@ -20,9 +20,8 @@ using platform::LocationAuthorization;
 const QString WeatherService::baseUrlKey = QStringLiteral("weatherBaseURL");
 
 WeatherService& WeatherService::shared() {
-    // Never destroyed: location and forecast answers may still arrive while the process ends.
-    static WeatherService* const instance = new WeatherService();
-    return *instance;
+    static WeatherService instance;
+    return instance;
 }
 
 WeatherService::WeatherService() {
@@ -31,7 +30,7 @@ WeatherService::WeatherService() {
     platform::Defaults::standard().registerDefaults(
         {{baseUrlKey, platform::Value(QStringLiteral("https://api.open-meteo.com"))}});
 
-    if (!platform::ServiceSlot<platform::LocationServices>::isInstalled()) return;
+    if (!platform::LocationServices::isInstalled()) return;
     manager = platform::LocationServices::shared().makeManager();
     QPointer<WeatherService> weak(this);
     manager->onAuthorizationChange = [weak](LocationAuthorization status) {

@@ -43,7 +43,7 @@ public:
     std::optional<double> low() const { return published.low; }
     std::optional<qint64> code() const { return published.code; }
 
-signals:
+Q_SIGNALS:
     void changed();
 
 private:
@@ -73,7 +73,7 @@ private:
     template <class T>
     void publish(T& field, const T& value) {
         field = value;
-        emit changed();
+        Q_EMIT changed();
     }
 
     Published published;

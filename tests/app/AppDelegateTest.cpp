@@ -5,14 +5,15 @@
 #include "support/AppDesk.h"
 
 #include "app/AppDelegate.h"
-#include "settings/SettingsWindow.h"
-#include "settings/SettingsWindowController.h"
 #include "app/HideEngineDiagnostic.h"
 #include "app/base/LaunchAtLogin.h"
 #include "platform/api/Application.h"
 #include "platform/api/Process.h"
 #include "platform/api/Workspace.h"
+#include "settings/SettingsWindow.h"
+#include "settings/SettingsWindowController.h"
 #include "stats/SystemStats.h"
+#include "support/ScopedService.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-using namespace testing_support;
+using namespace testSupport;
 
 namespace {
 
@@ -37,11 +38,7 @@ platform::RunningApplication running(qint32 pid, std::optional<QString> bundle) 
 // The workspace with running twins of the program; it records the activations.
 class TwinWorkspace : public platform::Workspace {
 public:
-    explicit TwinWorkspace(std::vector<platform::RunningApplication> others) : others(std::move(others)) {
-        previous = &platform::Workspace::shared();
-        platform::ServiceSlot<platform::Workspace>::install(this);
-    }
-    ~TwinWorkspace() override { platform::ServiceSlot<platform::Workspace>::install(previous); }
+    explicit TwinWorkspace(std::vector<platform::RunningApplication> others) : others(std::move(others)) {}
 
     std::vector<platform::RunningApplication> runningApplications() const override {
         std::vector<platform::RunningApplication> all = {running(platform::process::currentId(), kBundle)};
@@ -60,7 +57,7 @@ public:
 
     std::vector<platform::RunningApplication> others;
     std::vector<qint32> activated;
-    platform::Workspace* previous = nullptr;
+    testSupport::ScopedService<platform::Workspace> installed{this};
 };
 
 class AppDelegateLaunch : public ::testing::Test {

@@ -6,10 +6,10 @@
 #include "support/AppDesk.h"
 
 #include "engines/ScannerModel.h"
-#include "support/QtPrinters.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
 #include "platform/ui/FloatingPanel.h"
+#include "support/QtPrinters.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-namespace testing_support {
+namespace testSupport {
 
 // A desktop of one display with the system's clock fixed at the right end of the menu bar and these
 // applications (JSON objects, separated by commas); `more` adds fields of the scenario.
@@ -154,4 +154,4 @@ public:
     }
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

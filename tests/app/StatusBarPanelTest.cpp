@@ -10,7 +10,7 @@
 
 #include <functional>
 
-using namespace testing_support;
+using namespace testSupport;
 
 namespace {
 

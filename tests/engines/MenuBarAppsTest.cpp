@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace testSupport;
 
 using platform::AXError;
 using platform::AXValue;

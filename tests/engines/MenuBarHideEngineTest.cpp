@@ -3,8 +3,8 @@
 // order, fail, or are overtaken by a release or a newer restriction.
 
 #include "engines/MenuBarHideEngine.h"
-#include "support/FakeDynamicRuntime.h"
 #include "platform/core/VirtualTime.h"
+#include "support/FakeDynamicRuntime.h"
 
 #include "support/QtPrinters.h"
 
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace testSupport;
 
 using platform::Error;
 using platform::Value;

@@ -1,14 +1,14 @@
 // The move engine and its self-test on the simulated desktop: the command-drag lands the item, the
 // pointer comes back, two movers at once both land, and the report says so.
 
-#include "engines/CaptureEngine.h"
 #include "engines/MoveEngine.h"
+#include "engines/CaptureEngine.h"
 #include "support/QtPrinters.h"
 #include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace testSupport;
 
 namespace {
 

@@ -3,20 +3,21 @@
 // when the window list gives bounds far beyond any display.
 
 #include "engines/MoveEngine.h"
+#include "platform/api/Paths.h"
+#include "platform/core/VirtualTime.h"
 #include "support/FakeAccessibility.h"
 #include "support/FakeSyntheticEvents.h"
 #include "support/FakeWindowServer.h"
+#include "support/ScopedHome.h"
 #include "support/ScopedService.h"
 #include "support/WindowEntries.h"
-#include "platform/api/Paths.h"
-#include "platform/core/VirtualTime.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace testSupport;
 
 namespace {
 
@@ -24,10 +25,7 @@ using platform::Value;
 
 class MoveEngineSelfTestTest : public ::testing::Test {
 protected:
-    MoveEngineSelfTestTest() : time(platform::VirtualTime::install()) {
-        platform::paths::setHome(home.path());
-    }
-    ~MoveEngineSelfTestTest() override { platform::paths::setHome(QString()); }
+    MoveEngineSelfTestTest() : time(platform::VirtualTime::install()) {}
 
     // The report's lines after the first two (the time stamp and the permission).
     QStringList run() {
@@ -50,6 +48,7 @@ protected:
 
     platform::VirtualTime& time;
     QTemporaryDir home;
+    ScopedHome ownHome{home.path()};
     FakeWindowServer windows;
     FakeSyntheticEvents events;
     FakeAccessibility ax;

@@ -3,15 +3,15 @@
 // workers never interleave.
 
 #include "engines/MoveEngine.h"
+#include "platform/core/VirtualTime.h"
 #include "support/FakeSyntheticEvents.h"
 #include "support/ScopedService.h"
-#include "platform/core/VirtualTime.h"
 
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace testSupport;
 
 using platform::EventType;
 using platform::EventField::targetUnixProcessID;

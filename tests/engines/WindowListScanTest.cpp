@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace testSupport;
 
 using platform::Value;
 using platform::ValueMap;

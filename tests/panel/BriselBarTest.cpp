@@ -3,18 +3,18 @@
 // another click takes key status, the sampler, the window list, what a script's dump shows, tiles
 // dragged through the script driver, the cursor of a panel closed under the pointer, and right to left.
 
+#include "panel/BriselBar.h"
 #include "app/base/Languages.h"
 #include "app/base/Preferences.h"
-#include "support/TestDesktop.h"
-#include "panel/BriselBar.h"
 #include "panel/BriselBarView.h"
-#include "support/PanelDesktop.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/FloatingPanel.h"
 #include "platform/ui/WindowRegistration.h"
 #include "stats/SystemStats.h"
+#include "support/PanelDesktop.h"
+#include "support/TestDesktop.h"
 
 #include <QJsonArray>
 #include <QScrollArea>
@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace testSupport;
 
 namespace {
 

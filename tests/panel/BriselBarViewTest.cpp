@@ -2,8 +2,8 @@
 // column shows, the weather header's texts, section insets and captions, what tile clicks call,
 // reordering by dropping a tile's key on another, hover kept across a sample, right-to-left rows.
 
-#include "app/base/Preferences.h"
 #include "panel/BriselBarView.h"
+#include "app/base/Preferences.h"
 #include "panel/TileModel.h"
 #include "platform/api/Defaults.h"
 #include "platform/core/VirtualTime.h"

@@ -3,8 +3,8 @@
 // put back with the row's order unchanged; and the self-test's report, written without following a
 // planted link.
 
-#include "panel/BriselBar.h"
 #include "panel/CapturePass.h"
+#include "panel/BriselBar.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Paths.h"
 #include "support/FakeAccessibility.h"
@@ -12,6 +12,7 @@
 #include "support/FakeSyntheticEvents.h"
 #include "support/FakeWindowServer.h"
 #include "support/FakeWorkspace.h"
+#include "support/ScopedHome.h"
 #include "support/ScopedService.h"
 #include "support/TestDesktop.h"
 #include "support/WindowEntries.h"
@@ -23,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace testSupport;
 
 using platform::EventType;
 using platform::Value;
@@ -117,7 +118,7 @@ TEST_F(CapturePassFakeTest, AStagedWindowThatVanishedAddsNothingAndIsStillMovedB
 
 TEST_F(CapturePassFakeTest, SelfTestReportsAChangedOrder) {
     QTemporaryDir home;
-    platform::paths::setHome(home.path());
+    const testSupport::ScopedHome ownHome(home.path());
     // Two windows trade places while the pass runs; then one of them is gone.
     const std::vector<std::vector<WindowEntry>> afterwards = {
         {WindowEntry::item(2, 100), WindowEntry::item(1, 130)},
@@ -139,7 +140,6 @@ TEST_F(CapturePassFakeTest, SelfTestReportsAChangedOrder) {
         EXPECT_EQ(lines[1], QStringLiteral("  vorher: 2 Items, Reihenfolge-IDs: [1, 2]"));
         EXPECT_EQ(lines[4], QStringLiteral("  ⚠️ Reihenfolge verändert!")) << lines[3].toStdString();
     }
-    platform::paths::setHome(QString());
 }
 
 TEST_F(CapturePassFakeTest, OneItemPerKeyTheLeftmostWins) {

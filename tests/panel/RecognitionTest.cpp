@@ -3,13 +3,13 @@
 // grouping, with the text semantics of the tests (canonical equivalence, lower-casing, trimming).
 
 #include "app/base/Localization.h"
+#include "panel/BriselBar.h"
+#include "platform/api/Defaults.h"
 #include "support/FakeAccessibility.h"
 #include "support/FakeServicesTest.h"
 #include "support/FakeWindowServer.h"
 #include "support/FakeWorkspace.h"
 #include "support/ScopedService.h"
-#include "panel/BriselBar.h"
-#include "platform/api/Defaults.h"
 
 #include <QTemporaryDir>
 
@@ -19,7 +19,7 @@
 
 #include <thread>
 
-using namespace testing_support;
+using namespace testSupport;
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "platform/api/Application.h"
 #include "platform/api/Process.h"
-#include "platform/api/SystemLog.h"
-#include "platform/services/ProcessLaunch.h"
+#include "support/LogCapture.h"
+#include "support/ScopedLauncher.h"
 
 #include "settings/SettingsDesktop.h"
 
@@ -19,10 +19,9 @@ namespace {
 
 TEST(LanguageRestart, AFailedStartLeavesTheProgramRunningAndIsLogged) {
     SettingsDesktop::shared().reset();
-    QStringList logged;
-    platform::setSystemLogSink([&logged](const QString& line) { logged << line; });
+    const testSupport::LogCapture log;
     int starts = 0;
-    platform::process::setLauncher([&starts](const QString&, const QStringList&) {
+    const testSupport::ScopedLauncher launcher([&starts](const QString&, const QStringList&) {
         ++starts;
         return false;
     });
@@ -31,15 +30,15 @@ TEST(LanguageRestart, AFailedStartLeavesTheProgramRunningAndIsLogged) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(ending.count(), 0);
     EXPECT_FALSE(platform::Application::shared().isTerminating());
-    EXPECT_TRUE(logged.contains(QStringLiteral("Brisel: restart failed: the new instance did not start")))
-        << logged.join(u'\n').toStdString();
-    platform::setSystemLogSink({});
+    EXPECT_TRUE(
+        log.lines().contains(QStringLiteral("Brisel: restart failed: the new instance did not start")))
+        << log.lines().join(u'\n').toStdString();
 }
 
 TEST(LanguageRestart, AStartedInstanceWaitingForThisOneEndsIt) {
     SettingsDesktop::shared().reset();
     QStringList given;
-    platform::process::setLauncher([&given](const QString&, const QStringList& arguments) {
+    const testSupport::ScopedLauncher launcher([&given](const QString&, const QStringList& arguments) {
         given = arguments;
         return true;
     });
@@ -50,7 +49,6 @@ TEST(LanguageRestart, AStartedInstanceWaitingForThisOneEndsIt) {
     ASSERT_GE(after, 0) << given.join(u' ').toStdString();
     EXPECT_EQ(given.value(after + 1), QString::number(platform::process::currentId()));
     EXPECT_TRUE(given.contains(QStringLiteral("--new-instance")));
-    platform::process::setLauncher(nullptr);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ public:
         return QJsonDocument(root).toJson();
     }
 
-    testing_support::TestDesktop& desktop() { return *test; }
+    testSupport::TestDesktop& desktop() { return *test; }
     platform::desktop::DesktopModel& model() { return test->model(); }
 
     // Closes the window and the overlay, forgets every stored value, the detected items, the language
@@ -92,7 +92,7 @@ public:
         ArrangeHUD::shared().hide();
         ArrangeHUD::shared().onDone = nullptr;
         LanguageManager::shared().apply(QString(), false);
-        testing_support::clearStoredDefaults();
+        testSupport::clearStoredDefaults();
         loginItem.reset();
         ScannerModel::shared().setDetected({});
         ScannerModel::shared().setMenuBarApps({});
@@ -145,15 +145,15 @@ public:
     QImage screenshot() const { return platform::desktop::renderDesktopPicture(test->model()); }
 
     RecordedRequests requests;
-    testing_support::FakeLoginItem& loginItem = testing_support::fakeLoginItem();
+    testSupport::FakeLoginItem& loginItem = testSupport::fakeLoginItem();
 
 private:
     explicit SettingsDesktop(const QByteArray& scenario)
-        : test(std::make_unique<testing_support::TestDesktop>(scenario)) {
+        : test(std::make_unique<testSupport::TestDesktop>(scenario)) {
         Preferences::registerDefaults();
         connectController();
     }
-    std::unique_ptr<testing_support::TestDesktop> test;
+    std::unique_ptr<testSupport::TestDesktop> test;
 };
 
 // The rows of a dump, or of one card in it, as a list of objects.
@@ -178,5 +178,5 @@ inline std::optional<QJsonObject> findRow(const QJsonArray& rows, const QString&
 // Compares a picture with the reference of that name in tests/settings/reference (writing it instead
 // with BRISEL_UPDATE_REFERENCES=1): answers what differs, or nothing.
 inline std::optional<QString> compareWithReference(const QImage& picture, const QString& name) {
-    return testing_support::compareWithReference(picture, QStringLiteral("tests/settings/reference"), name);
+    return testSupport::compareWithReference(picture, QStringLiteral("tests/settings/reference"), name);
 }

@@ -25,7 +25,7 @@
 
 #include <tuple>
 
-namespace settings_screenshots {
+namespace settingsScreenshots {
 
 inline std::vector<BarItem> detectedItems() {
     std::vector<BarItem> items;
@@ -88,7 +88,7 @@ inline void expectMatches(const QImage& picture, const QString& name, const QJso
                           << QJsonDocument(dump).toJson().toStdString();
 }
 
-}  // namespace settings_screenshots
+}  // namespace settingsScreenshots
 
 // The desktop of this test program, cleared, in that language, with the items of its desktop listed.
 #define SETTINGS_SCREENSHOT_DESKTOP(DARK, ENGINE)                                                        \
@@ -97,7 +97,7 @@ inline void expectMatches(const QImage& picture, const QString& name, const QJso
         SettingsDesktop& desk = SettingsDesktop::shared(SettingsDesktop::defaultScenario(DARK, ENGINE)); \
         desk.reset();                                                                                    \
         LanguageManager::shared().apply(language);                                                       \
-        settings_screenshots::fillModels(ENGINE);                                                        \
+        settingsScreenshots::fillModels(ENGINE);                                                         \
         return desk;                                                                                     \
     }                                                                                                    \
     }
@@ -105,7 +105,7 @@ inline void expectMatches(const QImage& picture, const QString& name, const QJso
 // The tabs in each of the languages (after the tabs, the list of languages).
 #define INSTANTIATE_SETTINGS_SCREENSHOTS(NAME, TABS, ...)                                                   \
     namespace {                                                                                             \
-    using namespace settings_screenshots;                                                                   \
+    using namespace settingsScreenshots;                                                                    \
     class SettingsScreenshot : public ::testing::TestWithParam<std::tuple<QString, SettingsTab>> {};        \
     TEST_P(SettingsScreenshot, MatchesItsReference) {                                                       \
         const auto [language, tab] = GetParam();                                                            \
@@ -132,7 +132,7 @@ inline void expectMatches(const QImage& picture, const QString& name, const QJso
 // The arrange overlay in each of the languages.
 #define INSTANTIATE_OVERLAY_SCREENSHOTS(NAME, ...)                                                     \
     namespace {                                                                                        \
-    using namespace settings_screenshots;                                                              \
+    using namespace settingsScreenshots;                                                               \
     class OverlayScreenshot : public ::testing::TestWithParam<QString> {};                             \
     TEST_P(OverlayScreenshot, MatchesItsReference) {                                                   \
         SettingsDesktop& desk = prepared(GetParam());                                                  \

@@ -2,10 +2,10 @@
 // regular activation policy, back to the accessory policy when it closes, the tab kept in its state,
 // and its content rebuilt only when the writing direction changes.
 
+#include "settings/SettingsWindow.h"
 #include "platform/api/Application.h"
 #include "settings/ChoicePicker.h"
 #include "settings/SettingsView.h"
-#include "settings/SettingsWindow.h"
 #include "settings/SettingsWindowController.h"
 
 #include "settings/SettingsDesktop.h"

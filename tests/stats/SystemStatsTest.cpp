@@ -16,7 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using namespace testing_support;
+using namespace testSupport;
 
 namespace {
 

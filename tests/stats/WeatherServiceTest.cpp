@@ -17,7 +17,7 @@
 #include <mutex>
 #include <vector>
 
-using namespace testing_support;
+using namespace testSupport;
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(WeatherServiceTest, TheBaseAddressIsASettingWithThePublicServiceAsItsDefa
 TEST_F(WeatherServiceTest, AnAddressThatCannotBeFormedMakesNoRequestAndIsLoggedOnce) {
     for (const char* base : {"", "no address", "ftp://127.0.0.1", "http://", "https:/", "http:///v1"}) {
         SCOPED_TRACE(base);
-        testing_support::LogCapture log;
+        testSupport::LogCapture log;
         platform::Defaults::standard().set(WeatherService::baseUrlKey, QString(base));
         makeService();
         refreshAndSettle();

@@ -7,10 +7,10 @@
 #include "app/StatusBarController.h"
 #include "app/base/Preferences.h"
 #include "engines/MenuBarHideEngine.h"
-#include "support/TestDesktop.h"
 #include "panel/BriselBar.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/DynamicRuntime.h"
+#include "support/TestDesktop.h"
 
 #include <QPointF>
 
@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-namespace testing_support {
+namespace testSupport {
 
 class AppDesk {
 public:
@@ -100,4 +100,4 @@ inline const QByteArray kEngineDesktop = R"({
   ]
 })";
 
-}  // namespace testing_support
+}  // namespace testSupport

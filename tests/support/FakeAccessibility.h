@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace testing_support {
+namespace testSupport {
 
 struct FakeElement : platform::AXElement {
     using Answer = std::pair<platform::AXError, std::optional<platform::AXValue>>;
@@ -140,4 +140,4 @@ private:
     std::mutex mutex;
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace testing_support {
+namespace testSupport {
 
 class FakeDynamicRuntime;
 
@@ -111,4 +111,4 @@ inline platform::MessageValue FakeObject::send(const QString& selector,
     return std::monostate{};
 }
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace testing_support {
+namespace testSupport {
 
 class FakeLocationServices::Manager : public platform::LocationManager {
 public:
@@ -79,4 +79,4 @@ void FakeLocationServices::releaseGeocodes(bool newestFirst) {
     for (auto& answer : held) platform::mainQueue::async(std::move(answer));
 }
 
-}  // namespace testing_support
+}  // namespace testSupport

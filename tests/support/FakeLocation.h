@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace testing_support {
+namespace testSupport {
 
 class FakeLocationServices : public platform::LocationServices {
 public:
@@ -48,4 +48,4 @@ private:
     ScopedService<platform::LocationServices> installed{this};
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -2,7 +2,7 @@
 
 #include "platform/api/ServiceSlot.h"
 
-namespace testing_support {
+namespace testSupport {
 
 std::optional<QString> FakeLoginItem::registerItem() {
     ++registerCalls;
@@ -37,4 +37,4 @@ FakeLoginItem& fakeLoginItem() {
     return fake.item;
 }
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace testing_support {
+namespace testSupport {
 
 class FakeLoginItem : public platform::LoginItemService {
 public:
@@ -31,4 +31,4 @@ public:
 // rest of the run, so that no test of the executable touches the autostart entry.
 FakeLoginItem& fakeLoginItem();
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace testing_support {
+namespace testSupport {
 
 class FakeServicesTest : public ::testing::Test {
 protected:
@@ -23,4 +23,4 @@ private:
     ScopedService<platform::Workspace> installedWorkspace{&workspace};
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

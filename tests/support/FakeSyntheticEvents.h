@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-namespace testing_support {
+namespace testSupport {
 
 class FakeSyntheticEvents : public platform::SyntheticEvents {
 public:
@@ -65,4 +65,4 @@ private:
     std::vector<Posted> posted;
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-namespace testing_support {
+namespace testSupport {
 
 class FakeWindowServer : public platform::WindowServer {
 public:
@@ -72,4 +72,4 @@ private:
     std::map<std::uint32_t, QImage> pictures;
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace testing_support {
+namespace testSupport {
 
 class FakeWorkspace : public platform::Workspace {
 public:
@@ -38,4 +38,4 @@ public:
     std::vector<QUrl> opened;
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace testing_support {
+namespace testSupport {
 
 HostFixture::HostFixture() {
     QDir(root()).mkpath("sys/class/net");
@@ -62,4 +62,4 @@ void HostFixture::setInterface(const QString& name, quint64 received, quint64 se
 
 void HostFixture::removeInterfaceFolder() { QDir(root() + "/sys/class/net").removeRecursively(); }
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -9,7 +9,7 @@
 
 #include <map>
 
-namespace testing_support {
+namespace testSupport {
 
 class HostFixture {
 public:
@@ -34,4 +34,4 @@ private:
     QTemporaryDir folder;
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -2,7 +2,7 @@
 
 #include "platform/api/SystemLog.h"
 
-namespace testing_support {
+namespace testSupport {
 
 LogCapture::LogCapture() {
     platform::setSystemLogSink([this](const QString& line) {
@@ -28,4 +28,4 @@ void LogCapture::clear() {
     captured.clear();
 }
 
-}  // namespace testing_support
+}  // namespace testSupport

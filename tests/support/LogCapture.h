@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-namespace testing_support {
+namespace testSupport {
 
 class LogCapture {
 public:
@@ -25,4 +25,4 @@ private:
     QStringList captured;
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

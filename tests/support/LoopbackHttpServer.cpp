@@ -22,7 +22,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-namespace testing_support {
+namespace testSupport {
 
 // Everything the test's thread and the server's thread share goes through `mutex`, and the server's
 // thread is woken (to release held replies or to stop) through an eventfd, so the thread sanitizer sees
@@ -253,4 +253,4 @@ QStringList LoopbackHttpServer::targets() const {
     return state->received;
 }
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-namespace testing_support {
+namespace testSupport {
 
 class LoopbackHttpServer {
 public:
@@ -60,4 +60,4 @@ private:
     std::shared_ptr<State> state;
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace testing_support {
+namespace testSupport {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::optional<QString> compareWithReference(const QImage& picture, const QString
     return compareWithReference(picture, QStringLiteral("tests/panel/reference"), name);
 }
 
-}  // namespace testing_support
+}  // namespace testSupport

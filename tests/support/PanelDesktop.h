@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace testing_support {
+namespace testSupport {
 
 class TestDesktop;
 class LoopbackHttpServer;
@@ -52,4 +52,4 @@ private:
 // scattered pixels may differ (anti-aliasing).
 std::optional<QString> compareWithReference(const QImage& picture, const QString& name);
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -15,15 +15,15 @@
     namespace {                                                                                          \
     class PanelScreenshot : public ::testing::TestWithParam<TileStyle> {                                 \
     protected:                                                                                           \
-        PanelScreenshot() : desktop(testing_support::PanelDesktop::shared(DARK)) { desktop.reset(); }    \
-        testing_support::PanelDesktop& desktop;                                                          \
+        PanelScreenshot() : desktop(testSupport::PanelDesktop::shared(DARK)) { desktop.reset(); }        \
+        testSupport::PanelDesktop& desktop;                                                              \
     };                                                                                                   \
     TEST_P(PanelScreenshot, MatchesItsReference) {                                                       \
         Preferences::shared().setTileStyle(GetParam());                                                  \
         BriselBar::shared().show(desktop.groups(9), desktop.anchor(), {}, {});                           \
         desktop.settle(3.0);                                                                             \
         const QImage picture = desktop.screenshot();                                                     \
-        const auto differs = testing_support::compareWithReference(                                      \
+        const auto differs = testSupport::compareWithReference(                                          \
             picture, QStringLiteral("panel-%1-%2.png").arg(toString(GetParam()), QStringLiteral(NAME))); \
         EXPECT_FALSE(differs) << differs.value_or(QString()).toStdString() << "\n"                       \
                               << QJsonDocument(desktop.dump()).toJson().toStdString();                   \

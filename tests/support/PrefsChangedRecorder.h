@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace testing_support {
+namespace testSupport {
 
 class PrefsChangedRecorder {
 public:
@@ -28,4 +28,4 @@ private:
     std::function<void()> onPost;
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

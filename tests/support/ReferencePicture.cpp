@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace testing_support {
+namespace testSupport {
 
 std::optional<QString> compareWithReference(const QImage& picture, const QString& relativeFolder,
                                             const QString& name) {
@@ -43,4 +43,4 @@ std::optional<QString> compareWithReference(const QImage& picture, const QString
     return std::nullopt;
 }
 
-}  // namespace testing_support
+}  // namespace testSupport

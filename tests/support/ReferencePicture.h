@@ -8,10 +8,10 @@
 
 #include <optional>
 
-namespace testing_support {
+namespace testSupport {
 
 // `folder` is relative to the source tree ("tests/panel/reference"). Answers what differs, or nothing.
 std::optional<QString> compareWithReference(const QImage& picture, const QString& folder,
                                             const QString& name);
 
-}  // namespace testing_support
+}  // namespace testSupport

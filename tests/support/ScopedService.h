@@ -4,7 +4,7 @@
 
 #include "platform/api/ServiceSlot.h"
 
-namespace testing_support {
+namespace testSupport {
 
 template <class Interface>
 class ScopedService {
@@ -22,4 +22,4 @@ private:
     Interface* previous;
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -3,7 +3,7 @@
 
 #include "platform/api/Defaults.h"
 
-namespace testing_support {
+namespace testSupport {
 
 // Removes every stored value of the standard domain (registered defaults stay).
 inline void clearStoredDefaults() {
@@ -11,4 +11,4 @@ inline void clearStoredDefaults() {
     for (const auto& [key, value] : defaults.persistentDomain()) defaults.remove(key);
 }
 
-}  // namespace testing_support
+}  // namespace testSupport

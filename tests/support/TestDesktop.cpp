@@ -11,7 +11,7 @@
 
 #include <atomic>
 
-namespace testing_support {
+namespace testSupport {
 
 using namespace platform;
 using namespace platform::desktop;
@@ -94,4 +94,4 @@ void TestDesktop::commandDrag(quint32 window, qint32 pid, double toX, double y, 
     events.post(EventTap::Session, addressed(EventType::LeftMouseUp, QPointF(toX, y), 0, window, pid));
 }
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace testing_support {
+namespace testSupport {
 
 class TestDesktop {
 public:
@@ -60,4 +60,4 @@ private:
     std::unique_ptr<platform::desktop::Desktop> simulated;
 };
 
-}  // namespace testing_support
+}  // namespace testSupport

@@ -17,7 +17,7 @@ platform::PlatformIntegration* integration = nullptr;
 
 }  // namespace
 
-platform::PlatformIntegration& testing_support::testPlatform() { return *integration; }
+platform::PlatformIntegration& testSupport::testPlatform() { return *integration; }
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -7,8 +7,8 @@ namespace platform {
 class PlatformIntegration;
 }  // namespace platform
 
-namespace testing_support {
+namespace testSupport {
 
 platform::PlatformIntegration& testPlatform();
 
-}  // namespace testing_support
+}  // namespace testSupport

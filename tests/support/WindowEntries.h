@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace testing_support {
+namespace testSupport {
 
 struct WindowEntry {
     std::optional<platform::Value> layer = platform::Value(25);
@@ -81,4 +81,4 @@ inline platform::Value windowList(std::initializer_list<WindowEntry> entries) {
     return platform::Value(std::move(list));
 }
 
-}  // namespace testing_support
+}  // namespace testSupport

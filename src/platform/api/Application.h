@@ -61,11 +61,11 @@ Q_SIGNALS:
 
 private:
     Application();
-    std::weak_ptr<ApplicationDelegate> delegate_;
-    ActivationPolicy policy_ = ActivationPolicy::Regular;
-    bool active_ = false;
-    bool terminating_ = false;
-    std::optional<Event> currentEvent_;
+    std::weak_ptr<ApplicationDelegate> appDelegate;
+    ActivationPolicy currentPolicy = ActivationPolicy::Regular;
+    bool active = false;
+    bool terminationStarted = false;
+    std::optional<Event> eventBeingHandled;
 };
 
 }  // namespace platform

@@ -48,6 +48,8 @@ public:
 class LocationServices {
 public:
     static LocationServices& shared() { return ServiceSlot<LocationServices>::get(); }
+    // Whether the run has location services (a test without a desktop has none).
+    static bool isInstalled() { return ServiceSlot<LocationServices>::isInstalled(); }
     virtual ~LocationServices() = default;
 
     virtual std::shared_ptr<LocationManager> makeManager() = 0;

@@ -19,6 +19,8 @@ struct Screen {
 class Screens {
 public:
     static Screens& shared() { return ServiceSlot<Screens>::get(); }
+    // Whether the run has screens (a test without a desktop has none).
+    static bool isInstalled() { return ServiceSlot<Screens>::isInstalled(); }
     virtual ~Screens() = default;
     // Empty while no display is plugged in.
     virtual std::vector<Screen> screens() const = 0;

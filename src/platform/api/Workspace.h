@@ -25,6 +25,8 @@ struct RunningApplication {
 class Workspace {
 public:
     static Workspace& shared() { return ServiceSlot<Workspace>::get(); }
+    // Whether the run has a workspace (a test without a desktop has none).
+    static bool isInstalled() { return ServiceSlot<Workspace>::isInstalled(); }
     virtual ~Workspace() = default;
 
     // Every running application in a stable order, the program itself and other running instances of

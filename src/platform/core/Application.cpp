@@ -15,49 +15,49 @@ Application& Application::shared() {
 Application::Application() = default;
 
 void Application::setDelegate(std::weak_ptr<ApplicationDelegate> delegate) {
-    delegate_ = std::move(delegate);
+    appDelegate = std::move(delegate);
 }
 
-std::shared_ptr<ApplicationDelegate> Application::delegate() const { return delegate_.lock(); }
+std::shared_ptr<ApplicationDelegate> Application::delegate() const { return appDelegate.lock(); }
 
 void Application::setActivationPolicy(ActivationPolicy policy) {
-    if (policy_ == policy) return;
-    policy_ = policy;
+    if (currentPolicy == policy) return;
+    currentPolicy = policy;
     Q_EMIT activationPolicyChanged(policy);
 }
 
-ActivationPolicy Application::activationPolicy() const { return policy_; }
+ActivationPolicy Application::activationPolicy() const { return currentPolicy; }
 
 void Application::activate(bool ignoringOtherApps) {
     // There is no other application to step in front of, so both ways of activating are the same here.
     (void)ignoringOtherApps;
-    active_ = true;
+    active = true;
     Q_EMIT activated();
 }
 
-bool Application::isActive() const { return active_; }
+bool Application::isActive() const { return active; }
 
-void Application::resignActive() { active_ = false; }
+void Application::resignActive() { active = false; }
 
 void Application::terminate() {
-    if (!terminating_) {
-        terminating_ = true;
+    if (!terminationStarted) {
+        terminationStarted = true;
         Q_EMIT terminating();
     }
     timeSource().stop();
 }
 
-bool Application::isTerminating() const { return terminating_; }
+bool Application::isTerminating() const { return terminationStarted; }
 
-std::optional<Event> Application::currentEvent() const { return currentEvent_; }
+std::optional<Event> Application::currentEvent() const { return eventBeingHandled; }
 
-void Application::setCurrentEvent(std::optional<Event> event) { currentEvent_ = std::move(event); }
+void Application::setCurrentEvent(std::optional<Event> event) { eventBeingHandled = std::move(event); }
 
 int Application::run() {
-    terminating_ = false;
+    terminationStarted = false;
     // Finished-launching runs as the loop's first work, so that what it schedules runs after it.
     mainQueue::async([this] {
-        if (terminating_) return;
+        if (terminationStarted) return;
         if (auto d = delegate()) d->applicationDidFinishLaunching();
     });
     timeSource().run();

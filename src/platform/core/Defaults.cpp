@@ -1,7 +1,7 @@
 #include "platform/api/Defaults.h"
 
-#include "platform/api/SystemLog.h"
 #include "platform/api/AtomicFile.h"
+#include "platform/api/SystemLog.h"
 #include "platform/core/DefaultsFile.h"
 
 #include <QHash>

@@ -14,9 +14,9 @@
 
 namespace platform {
 
-using realtime::RealTimer;
-using realtime::State;
-using realtime::toMilliseconds;
+using realTime::RealTimer;
+using realTime::State;
+using realTime::toMilliseconds;
 
 RealTime& RealTime::install() {
     auto source = std::make_unique<RealTime>();

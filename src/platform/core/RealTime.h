@@ -10,9 +10,9 @@
 
 namespace platform {
 
-namespace realtime {
+namespace realTime {
 struct State;
-}  // namespace realtime
+}  // namespace realTime
 
 class RealTime final : public TimeSource {
 public:
@@ -44,7 +44,7 @@ public:
     void stop() override;
 
 private:
-    std::shared_ptr<realtime::State> state;
+    std::shared_ptr<realTime::State> state;
 };
 
 }  // namespace platform

@@ -8,7 +8,7 @@ extern "C" void __tsan_acquire(void* address);
 extern "C" void __tsan_release(void* address);
 #endif
 
-namespace platform::realtime {
+namespace platform::realTime {
 
 namespace {
 
@@ -60,4 +60,4 @@ bool MainContext::event(QEvent* event) {
     return true;
 }
 
-}  // namespace platform::realtime
+}  // namespace platform::realTime

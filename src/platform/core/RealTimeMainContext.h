@@ -6,7 +6,7 @@
 
 #include <QObject>
 
-namespace platform::realtime {
+namespace platform::realTime {
 
 class MainContext : public QObject {
 public:
@@ -16,4 +16,4 @@ public:
     bool event(QEvent* event) override;
 };
 
-}  // namespace platform::realtime
+}  // namespace platform::realTime

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform::realtime {
+namespace platform::realTime {
 
 class RealTimer;
 
@@ -64,4 +64,4 @@ inline std::chrono::milliseconds toMilliseconds(double seconds) {
     return std::chrono::milliseconds(std::llround(std::min(seconds, 1e9) * 1000.0));
 }
 
-}  // namespace platform::realtime
+}  // namespace platform::realTime

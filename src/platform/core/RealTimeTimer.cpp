@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform::realtime {
+namespace platform::realTime {
 
 RealTimer::RealTimer(std::weak_ptr<State> state, double interval, bool repeats, TimerMode mode,
                      std::function<void(Timer&)> block)
@@ -90,4 +90,4 @@ void RealTimer::dropQtTimer() {
     qtTimer = nullptr;
 }
 
-}  // namespace platform::realtime
+}  // namespace platform::realTime

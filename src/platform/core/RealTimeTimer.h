@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-namespace platform::realtime {
+namespace platform::realTime {
 
 class RealTimer final : public Timer, public std::enable_shared_from_this<RealTimer> {
 public:
@@ -47,4 +47,4 @@ private:
     bool firing = false;
 };
 
-}  // namespace platform::realtime
+}  // namespace platform::realTime

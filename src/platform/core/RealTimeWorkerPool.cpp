@@ -1,6 +1,6 @@
 #include "platform/core/RealTimeWorkerPool.h"
 
-namespace platform::realtime {
+namespace platform::realTime {
 
 void WorkerPool::post(Block block) {
     std::unique_lock lock(mutex);
@@ -66,4 +66,4 @@ void WorkerPool::shutDown() {
     for (auto& thread : idleThreads) thread.join();
 }
 
-}  // namespace platform::realtime
+}  // namespace platform::realTime

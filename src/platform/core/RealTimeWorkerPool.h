@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform::realtime {
+namespace platform::realTime {
 
 class WorkerPool : public std::enable_shared_from_this<WorkerPool> {
 public:
@@ -40,4 +40,4 @@ private:
     bool shutdown = false;
 };
 
-}  // namespace platform::realtime
+}  // namespace platform::realTime

@@ -12,7 +12,7 @@ namespace platform {
 QDateTime VirtualTime::defaultStart() { return QDateTime(QDate(2026, 12, 19), QTime(8, 0), Qt::UTC); }
 
 VirtualTime& VirtualTime::install(QDateTime start) {
-    virtualtime::keepProcessOnOneProcessor();
+    virtualTime::keepProcessOnOneProcessor();
     auto source = std::make_unique<VirtualTime>(std::move(start));
     VirtualTime& installed = *source;
     installTimeSource(std::move(source));
@@ -22,10 +22,10 @@ VirtualTime& VirtualTime::install(QDateTime start) {
 }
 
 VirtualTime::VirtualTime(QDateTime start)
-    : runner(std::make_unique<virtualtime::EntryRunner>()),
-      scheduler(std::make_shared<virtualtime::Scheduler>(std::move(start), runner.get())) {
-    std::weak_ptr<virtualtime::Scheduler> weak = scheduler;
-    animationDriver = std::make_unique<virtualtime::AnimationDriver>([weak]() -> qint64 {
+    : runner(std::make_unique<virtualTime::EntryRunner>()),
+      scheduler(std::make_shared<virtualTime::Scheduler>(std::move(start), runner.get())) {
+    std::weak_ptr<virtualTime::Scheduler> weak = scheduler;
+    animationDriver = std::make_unique<virtualTime::AnimationDriver>([weak]() -> qint64 {
         auto owner = weak.lock();
         return owner ? owner->nowNanos() / 1'000'000 : 0;
     });
@@ -65,7 +65,7 @@ void VirtualTime::setExternalWorkCap(double seconds) {
 void VirtualTime::async(Block block) { scheduler->post(0, std::move(block)); }
 
 void VirtualTime::asyncAfter(double seconds, Block block) {
-    scheduler->post(virtualtime::toNanos(seconds), std::move(block));
+    scheduler->post(virtualTime::toNanos(seconds), std::move(block));
 }
 
 TimerRef VirtualTime::scheduleTimer(double interval, bool repeats, TimerMode mode,

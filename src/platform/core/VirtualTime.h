@@ -32,11 +32,11 @@
 
 namespace platform {
 
-namespace virtualtime {
+namespace virtualTime {
 class Scheduler;
 class EntryRunner;
 class AnimationDriver;
-}  // namespace virtualtime
+}  // namespace virtualTime
 
 class VirtualTime final : public TimeSource {
 public:
@@ -88,9 +88,9 @@ public:
 private:
     void activateAnimationDriver();
 
-    std::unique_ptr<virtualtime::EntryRunner> runner;
-    std::shared_ptr<virtualtime::Scheduler> scheduler;
-    std::unique_ptr<virtualtime::AnimationDriver> animationDriver;
+    std::unique_ptr<virtualTime::EntryRunner> runner;
+    std::shared_ptr<virtualTime::Scheduler> scheduler;
+    std::unique_ptr<virtualTime::AnimationDriver> animationDriver;
     bool animationDriverInstalled = false;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/core/VirtualTimeAnimationDriver.h"
 
-namespace platform::virtualtime {
+namespace platform::virtualTime {
 
 AnimationDriver::AnimationDriver(std::function<qint64()> clockMs) : clockMs(std::move(clockMs)) {}
 
@@ -15,4 +15,4 @@ void AnimationDriver::tick() {
     if (isRunning()) advance();
 }
 
-}  // namespace platform::virtualtime
+}  // namespace platform::virtualTime

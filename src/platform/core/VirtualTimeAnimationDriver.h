@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace platform::virtualtime {
+namespace platform::virtualTime {
 
 class AnimationDriver final : public QAnimationDriver {
 public:
@@ -25,4 +25,4 @@ private:
     qint64 startedAt = 0;
 };
 
-}  // namespace platform::virtualtime
+}  // namespace platform::virtualTime

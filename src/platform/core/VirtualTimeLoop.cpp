@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace platform::virtualtime {
+namespace platform::virtualTime {
 
 namespace {
 
@@ -323,4 +323,4 @@ void Scheduler::waitUntil(const std::function<bool()>& ready) {
     }
 }
 
-}  // namespace platform::virtualtime
+}  // namespace platform::virtualTime

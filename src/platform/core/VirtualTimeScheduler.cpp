@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform::virtualtime {
+namespace platform::virtualTime {
 
 namespace {
 
@@ -400,4 +400,4 @@ void Scheduler::fireTimer(const std::shared_ptr<VirtualTimer>& timer) {
     }
 }
 
-}  // namespace platform::virtualtime
+}  // namespace platform::virtualTime

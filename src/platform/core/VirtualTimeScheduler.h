@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform::virtualtime {
+namespace platform::virtualTime {
 
 using Nanos = std::int64_t;
 inline constexpr Nanos kNever = INT64_MAX;
@@ -200,4 +200,4 @@ public:
     std::atomic<bool> valid{true};
 };
 
-}  // namespace platform::virtualtime
+}  // namespace platform::virtualTime

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace platform::virtualtime {
+namespace platform::virtualTime {
 
 namespace {
 
@@ -78,4 +78,4 @@ void keepProcessOnOneProcessor() {
     });
 }
 
-}  // namespace platform::virtualtime
+}  // namespace platform::virtualTime

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace platform::virtualtime {
+namespace platform::virtualTime {
 
 class Turn {
 public:
@@ -27,4 +27,4 @@ private:
 // to become free. Done once per process; a failure leaves the threads where they are.
 void keepProcessOnOneProcessor();
 
-}  // namespace platform::virtualtime
+}  // namespace platform::virtualTime

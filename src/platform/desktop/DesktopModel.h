@@ -213,7 +213,7 @@ public:
         bool answersPid = true;
         std::optional<QJsonValue> title, description, help;
         QStringList actions;
-        int actionStatus = 0;
+        AXError actionStatus = AXError::Success;
     };
     struct AXApp {
         qint32 pid = 0;
@@ -234,7 +234,7 @@ public:
     bool isResponsive(qint32 pid) const;
     // Performs an action on an item: another application's item opens its menu, Brisel's own sends its
     // button's action. Answers the item's action status.
-    int performItemAction(quint32 window, const QString& action);
+    AXError performItemAction(quint32 window, const QString& action);
     bool requestAccessibility();
 
     // --- location: the prompt and its answer; observers hear every change of the status (on the main

@@ -77,20 +77,20 @@ bool DesktopModel::isResponsive(qint32 pid) const {
     return true;
 }
 
-int DesktopModel::performItemAction(quint32 window, const QString& action) {
+AXError DesktopModel::performItemAction(quint32 window, const QString& action) {
     ModelScope scope(*this);
     ModelState& s = scope.state;
     const ItemState* item = s.item(window);
-    if (!item || !s.exists(*item)) return -25202;  // invalid element
+    if (!item || !s.exists(*item)) return AXError::InvalidUIElement;
     if (item->app < 0) {
-        if (action != QLatin1String("AXPress")) return -25206;
+        if (action != QLatin1String("AXPress")) return AXError::ActionUnsupported;
         sendOwnAction(scope, *item, std::nullopt);
-        return 0;
+        return AXError::Success;
     }
     const ItemConfig& config = s.apps[item->app].config.items[item->config];
-    if (!config.actions.contains(action)) return -25206;  // action unsupported
+    if (!config.actions.contains(action)) return AXError::ActionUnsupported;
     // "Cannot complete" usually means the application did act but answered late.
-    if (config.actionStatus == 0 || config.actionStatus == -25204) {
+    if (config.actionStatus == AXError::Success || config.actionStatus == AXError::CannotComplete) {
         if (s.tracked.open) return config.actionStatus;
         if (s.foreign) closeForeignMenu(scope, QStringLiteral("action"));
         openForeignMenu(scope, window);

@@ -1,9 +1,9 @@
 // Applications and the workspace: launching and quitting with their notifications, activation, Brisel's
 // own state, running applications, opened addresses and applications.
 
+#include "platform/desktop/DesktopModel.h"
 #include "platform/api/Application.h"
 #include "platform/api/NotificationCenter.h"
-#include "platform/desktop/DesktopModel.h"
 #include "platform/desktop/DesktopModelScope.h"
 #include "platform/desktop/DesktopModelState.h"
 

@@ -1,7 +1,7 @@
 // The dumps a script asks for: one JSON object each, on one line.
 
-#include "platform/api/Defaults.h"
 #include "platform/desktop/DesktopModel.h"
+#include "platform/api/Defaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // Mouse and key events: where they go, global monitors, command-drags, synthetic events and the pointer.
 
+#include "platform/desktop/DesktopModel.h"
 #include "platform/api/Application.h"
 #include "platform/api/Time.h"
-#include "platform/desktop/DesktopModel.h"
 #include "platform/desktop/DesktopModelScope.h"
 #include "platform/desktop/DesktopModelState.h"
 

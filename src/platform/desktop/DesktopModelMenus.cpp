@@ -1,9 +1,9 @@
 // Menus: Brisel's menus, tracked in a nested loop until they close, and other applications' menus, which
 // open without blocking; their rows and frames for drawing and clicking.
 
+#include "platform/desktop/DesktopModel.h"
 #include "platform/api/Application.h"
 #include "platform/api/Time.h"
-#include "platform/desktop/DesktopModel.h"
 #include "platform/desktop/DesktopModelScope.h"
 #include "platform/desktop/DesktopModelState.h"
 

@@ -1,8 +1,8 @@
 // Brisel's own status items: made by the status bar, placed by their autosave names' stored positions,
 // with the button's look, action and menu.
 
-#include "platform/api/Defaults.h"
 #include "platform/desktop/DesktopModel.h"
+#include "platform/api/Defaults.h"
 #include "platform/desktop/DesktopModelScope.h"
 #include "platform/desktop/DesktopModelState.h"
 

@@ -1,7 +1,7 @@
 // Brisel's own windows as the view kit registers them, and Brisel's key window.
 
-#include "platform/api/Application.h"
 #include "platform/desktop/DesktopModel.h"
+#include "platform/api/Application.h"
 #include "platform/desktop/DesktopModelScope.h"
 #include "platform/desktop/DesktopModelState.h"
 

@@ -1,9 +1,9 @@
 // The status items in the row: what the model knows of each, making and removing them, laying the row
 // out, dropped items and the positions they leave behind, the bar as drivers see it.
 
+#include "platform/desktop/DesktopModel.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Time.h"
-#include "platform/desktop/DesktopModel.h"
 #include "platform/desktop/DesktopModelScope.h"
 #include "platform/desktop/DesktopModelState.h"
 #include "platform/desktop/DesktopStateFile.h"

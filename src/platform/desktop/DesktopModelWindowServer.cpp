@@ -1,7 +1,7 @@
 // The window server: the window list in its order, front to back, and the windows' pictures.
 
-#include "platform/api/WindowServer.h"
 #include "platform/desktop/DesktopModel.h"
+#include "platform/api/WindowServer.h"
 #include "platform/desktop/DesktopModelState.h"
 
 #include <QJsonArray>

@@ -87,7 +87,7 @@ DesktopWindow::~DesktopWindow() = default;
 void DesktopWindow::showOnPrimaryScreen() {
     QPoint origin;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) origin = screen->geometry().topLeft();
-    scriptwidgets::setDesktopOrigin(origin);
+    scriptWidgets::setDesktopOrigin(origin);
     move(origin);
     show();
     raise();
@@ -260,8 +260,8 @@ void DesktopWindow::keyPressEvent(QKeyEvent* event) {
     const std::optional<quint32> keyWindow = model.userKey(name);
     if (!keyWindow) return;
     const auto own = model.ownWindow(*keyWindow);
-    QWidget* window = own ? scriptwidgets::windowAt(own->frame.center(), this) : nullptr;
-    if (window) scriptwidgets::pressKey(window, name);
+    QWidget* window = own ? scriptWidgets::windowAt(own->frame.center(), this) : nullptr;
+    if (window) scriptWidgets::pressKey(window, name);
 }
 
 void DesktopWindow::closeEvent(QCloseEvent* event) {

@@ -39,8 +39,8 @@ QImage renderDesktopPicture(const DesktopModel& model, const QWidget* excluded) 
     paintDesktop(painter, model);
 
     // Back to front; the desktop's own menu popups are drawn by the model below.
-    std::vector<QWidget*> windows = scriptwidgets::visibleWindows(excluded);
-    const QPoint origin = scriptwidgets::desktopOrigin();
+    std::vector<QWidget*> windows = scriptWidgets::visibleWindows(excluded);
+    const QPoint origin = scriptWidgets::desktopOrigin();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         QWidget* window = *it;
         if (qobject_cast<QMenu*>(window)) continue;

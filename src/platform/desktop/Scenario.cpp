@@ -32,22 +32,22 @@ QString at(const QString& path, qsizetype index) {
 // An object whose fields are read one by one; `finish` refuses the fields that no reader asked for.
 class Fields {
 public:
-    Fields(const QJsonValue& value, QString path) : path_(std::move(path)) {
+    Fields(const QJsonValue& value, QString path) : fieldPath(std::move(path)) {
         if (!value.isObject())
-            refuse(path_.isEmpty() ? QStringLiteral("scenario") : path_,
+            refuse(fieldPath.isEmpty() ? QStringLiteral("scenario") : fieldPath,
                    QStringLiteral("expected an object"));
-        object_ = value.toObject();
+        jsonObject = value.toObject();
     }
 
     bool has(const QString& key) {
-        known_.insert(key);
-        return object_.contains(key);
+        knownKeys.insert(key);
+        return jsonObject.contains(key);
     }
     QJsonValue value(const QString& key) {
-        known_.insert(key);
-        return object_.value(key);
+        knownKeys.insert(key);
+        return jsonObject.value(key);
     }
-    QString path(const QString& key) const { return at(path_, key); }
+    QString path(const QString& key) const { return at(fieldPath, key); }
 
     double number(const QString& key, double fallback, double min, double max) {
         if (!has(key)) return fallback;
@@ -96,8 +96,9 @@ public:
     }
 
     void finish() const {
-        for (auto it = object_.begin(); it != object_.end(); ++it) {
-            if (!known_.contains(it.key())) refuse(at(path_, it.key()), QStringLiteral("unknown field"));
+        for (auto it = jsonObject.begin(); it != jsonObject.end(); ++it) {
+            if (!knownKeys.contains(it.key()))
+                refuse(at(fieldPath, it.key()), QStringLiteral("unknown field"));
         }
     }
 
@@ -119,9 +120,9 @@ public:
     }
 
 private:
-    QString path_;
-    QJsonObject object_;
-    QSet<QString> known_;
+    QString fieldPath;
+    QJsonObject jsonObject;
+    QSet<QString> knownKeys;
 };
 
 constexpr double kHuge = 1e9;
@@ -285,7 +286,7 @@ ItemConfig readItem(const QJsonValue& value, const QString& path, const QString&
             item.actions << actions[i].toString();
         }
     }
-    item.actionStatus = int(f.integer(QStringLiteral("actionStatus"), 0, -100000, 100000));
+    item.actionStatus = static_cast<AXError>(f.integer(QStringLiteral("actionStatus"), 0, -100000, 100000));
     item.picture = f.boolean(QStringLiteral("picture"), true);
     if (f.has(QStringLiteral("menu"))) {
         QStringList titles;

@@ -4,6 +4,7 @@
 // comes with a message that names the field (for example "applications[3].items[0].width: expected a
 // number").
 
+#include "platform/api/Accessibility.h"
 #include "platform/api/Application.h"
 #include "platform/api/Location.h"
 
@@ -99,7 +100,7 @@ struct ItemConfig {
     std::optional<QJsonValue> help;
     bool answersPid = true;  // "pid": 0 answers no owning process
     QStringList actions = {QStringLiteral("AXPress")};
-    int actionStatus = 0;
+    AXError actionStatus = AXError::Success;
     bool picture = true;
     std::optional<QStringList> menu;  // default: "About NAME", "Quit NAME"
     double appearsAfter = 0;

@@ -1,13 +1,14 @@
 #include "platform/desktop/ScriptDriver.h"
 
 #include "platform/api/Application.h"
+#include "platform/api/AtomicFile.h"
 #include "platform/api/Time.h"
 #include "platform/core/VirtualTime.h"
 #include "platform/desktop/DesktopModel.h"
 #include "platform/desktop/DesktopWindowPicture.h"
 #include "platform/desktop/ScriptWidgets.h"
 
-#include <QDir>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
@@ -23,7 +24,7 @@ namespace {
 // A window of the program that describes itself (an invokable "scriptDescription()" answering a JSON
 // object): its own description, whether it is visible or not.
 std::optional<QJsonObject> describedWindow(const QString& objectName) {
-    QWidget* window = scriptwidgets::windowNamed(objectName);
+    QWidget* window = scriptWidgets::windowNamed(objectName);
     if (!window || window->metaObject()->indexOfMethod("scriptDescription()") < 0) return std::nullopt;
     QJsonObject description;
     if (!QMetaObject::invokeMethod(window, "scriptDescription", Qt::DirectConnection,
@@ -36,54 +37,56 @@ std::optional<QJsonObject> describedWindow(const QString& objectName) {
 
 ScriptDriver::ScriptDriver(DesktopModel& model, std::vector<ScriptCommand> commands, std::FILE* out,
                            std::FILE* err)
-    : model_(model),
-      commands_(std::move(commands)),
-      out_(out),
-      err_(err),
-      onFinished_([](int) { Application::shared().terminate(); }),
-      alive_(std::make_shared<bool>(true)) {}
+    : desktopModel(model),
+      commandList(std::move(commands)),
+      dumpsOut(out),
+      failuresOut(err),
+      finishedHandler([](int) { Application::shared().terminate(); }),
+      lifetime(std::make_shared<bool>(true)) {}
 
 ScriptDriver::~ScriptDriver() {
-    *alive_ = false;
-    if (time_) time_->setIdleHandler({});
+    *lifetime = false;
+    if (drivenTime) drivenTime->setIdleHandler({});
 }
 
 void ScriptDriver::attach(VirtualTime& time) {
-    time_ = &time;
+    drivenTime = &time;
     time.setIdleHandler([this] { return step(); });
 }
 
-void ScriptDriver::setOnFinished(std::function<void(int)> onFinished) { onFinished_ = std::move(onFinished); }
+void ScriptDriver::setOnFinished(std::function<void(int)> onFinished) {
+    finishedHandler = std::move(onFinished);
+}
 
 bool ScriptDriver::step() {
-    if (finished_ || waiting_) return false;
-    if (next_ >= commands_.size()) {
+    if (finished || waiting) return false;
+    if (nextCommand >= commandList.size()) {
         finish(0);
         return true;
     }
     // The index moves on first: a command may run a nested loop (a menu being tracked) that feeds the
     // commands after it before this one returns.
-    const ScriptCommand& command = commands_[next_++];
+    const ScriptCommand& command = commandList[nextCommand++];
     if (const auto failed = execute(command)) {
-        std::fprintf(err_, "%s\n", failed->toLocal8Bit().constData());
-        std::fflush(err_);
+        std::fprintf(failuresOut, "%s\n", failed->toLocal8Bit().constData());
+        std::fflush(failuresOut);
         finish(1);
     }
     return true;
 }
 
 void ScriptDriver::finish(int exitCode) {
-    if (finished_) return;
-    finished_ = true;
-    exitCode_ = exitCode;
-    std::fflush(out_);
-    if (onFinished_) onFinished_(exitCode);
+    if (finished) return;
+    finished = true;
+    scriptExitCode = exitCode;
+    std::fflush(dumpsOut);
+    if (finishedHandler) finishedHandler(exitCode);
 }
 
 void ScriptDriver::print(const QByteArray& line) {
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), dumpsOut);
+    std::fputc('\n', dumpsOut);
+    std::fflush(dumpsOut);
 }
 
 QString ScriptDriver::failure(const ScriptCommand& command, const QString& message) const {
@@ -93,10 +96,10 @@ QString ScriptDriver::failure(const ScriptCommand& command, const QString& messa
 std::optional<QString> ScriptDriver::execute(const ScriptCommand& command) {
     switch (command.kind) {
         case Kind::Wait: {
-            waiting_ = true;
-            std::weak_ptr<bool> alive = alive_;
+            waiting = true;
+            std::weak_ptr<bool> alive = lifetime;
             mainQueue::asyncAfter(command.numbers[0], [this, alive] {
-                if (auto a = alive.lock(); a && *a) waiting_ = false;
+                if (auto a = alive.lock(); a && *a) waiting = false;
             });
             return std::nullopt;
         }
@@ -116,9 +119,9 @@ std::optional<QString> ScriptDriver::execute(const ScriptCommand& command) {
             return grant(command);
         case Kind::Displays:
             if (command.text == u"none") {
-                model_.unplugDisplays();
+                desktopModel.unplugDisplays();
             } else {
-                model_.plugDisplays();
+                desktopModel.plugDisplays();
             }
             return std::nullopt;
         case Kind::MenuChoose:
@@ -138,22 +141,25 @@ std::optional<QString> ScriptDriver::execute(const ScriptCommand& command) {
 std::optional<QString> ScriptDriver::applications(const ScriptCommand& command) {
     const QString& name = command.text;
     bool known = false;
-    for (const ApplicationConfig& app : model_.scenario().applications) known = known || app.name == name;
+    for (const ApplicationConfig& app : desktopModel.scenario().applications)
+        known = known || app.name == name;
     if (command.kind == Kind::Activate) {
-        if (!model_.activateApplication(name)) {
+        if (!desktopModel.activateApplication(name)) {
             return failure(command, QStringLiteral("no running application \"%1\"").arg(name));
         }
         return std::nullopt;
     }
     if (!known) return failure(command, QStringLiteral("no application \"%1\" in the scenario").arg(name));
     if (command.kind == Kind::Launch) {
-        if (model_.isRunning(name))
+        if (desktopModel.isRunning(name))
             return failure(command, QStringLiteral("\"%1\" is already running").arg(name));
-        if (!model_.launch(name)) return failure(command, QStringLiteral("\"%1\" did not start").arg(name));
+        if (!desktopModel.launch(name))
+            return failure(command, QStringLiteral("\"%1\" did not start").arg(name));
         return std::nullopt;
     }
-    if (!model_.isRunning(name)) return failure(command, QStringLiteral("\"%1\" is not running").arg(name));
-    if (!model_.quit(name)) return failure(command, QStringLiteral("\"%1\" did not quit").arg(name));
+    if (!desktopModel.isRunning(name))
+        return failure(command, QStringLiteral("\"%1\" is not running").arg(name));
+    if (!desktopModel.quit(name)) return failure(command, QStringLiteral("\"%1\" did not quit").arg(name));
     return std::nullopt;
 }
 
@@ -168,7 +174,7 @@ std::optional<QString> ScriptDriver::grant(const ScriptCommand& command) {
         };
         for (const auto& [name, state] : states) {
             if (command.value == QLatin1String(name)) {
-                model_.setLocationAuthorization(state);
+                desktopModel.setLocationAuthorization(state);
                 return std::nullopt;
             }
         }
@@ -176,35 +182,35 @@ std::optional<QString> ScriptDriver::grant(const ScriptCommand& command) {
     }
     const bool granted = command.value == u"true";
     if (command.text == u"screen") {
-        model_.setScreenRecording(granted);
+        desktopModel.setScreenRecording(granted);
     } else {
-        model_.setAccessibility(granted);
+        desktopModel.setAccessibility(granted);
     }
     return std::nullopt;
 }
 
 std::optional<QString> ScriptDriver::menu(const ScriptCommand& command) {
-    if (!model_.openMenu()) return failure(command, QStringLiteral("no open menu"));
+    if (!desktopModel.openMenu()) return failure(command, QStringLiteral("no open menu"));
     if (command.kind == Kind::MenuClose) {
-        model_.closeMenu();
+        desktopModel.closeMenu();
         return std::nullopt;
     }
-    if (!model_.chooseMenuItem(command.text)) {
+    if (!desktopModel.chooseMenuItem(command.text)) {
         return failure(command, QStringLiteral("no item \"%1\" in the open menu").arg(command.text));
     }
     return std::nullopt;
 }
 
 std::optional<QString> ScriptDriver::ui(const ScriptCommand& command) {
-    QWidget* widget = scriptwidgets::widgetNamed(command.text);
+    QWidget* widget = scriptWidgets::widgetNamed(command.text);
     if (!widget) return failure(command, QStringLiteral("no widget named \"%1\"").arg(command.text));
     if (!widget->isVisible())
         return failure(command, QStringLiteral("widget \"%1\" is hidden").arg(command.text));
     if (command.kind == Kind::UiClick) {
-        scriptwidgets::clickWidget(widget);
+        scriptWidgets::clickWidget(widget);
         return std::nullopt;
     }
-    if (const auto refused = scriptwidgets::setWidgetValue(widget, command.value)) {
+    if (const auto refused = scriptWidgets::setWidgetValue(widget, command.value)) {
         return failure(command, QStringLiteral("%1: %2").arg(command.text, *refused));
     }
     return std::nullopt;
@@ -213,34 +219,34 @@ std::optional<QString> ScriptDriver::ui(const ScriptCommand& command) {
 std::optional<QString> ScriptDriver::dump(const ScriptCommand& command) {
     const QString& kind = command.text;
     if (kind == u"bar") {
-        print(model_.dumpBar());
+        print(desktopModel.dumpBar());
     } else if (kind == u"windows") {
-        print(model_.dumpWindows());
+        print(desktopModel.dumpWindows());
     } else if (kind == u"menu") {
-        print(model_.dumpMenu());
+        print(desktopModel.dumpMenu());
     } else if (kind == u"defaults") {
-        print(model_.dumpDefaults());
+        print(desktopModel.dumpDefaults());
     } else if (kind == u"log") {
-        print(model_.dumpLog());
+        print(desktopModel.dumpLog());
     } else if (kind == u"pointer") {
-        print(model_.dumpPointer());
+        print(desktopModel.dumpPointer());
     } else if (const auto own = describedWindow(kind)) {
         print(QJsonDocument(*own).toJson(QJsonDocument::Compact));
     } else {
-        print(scriptwidgets::describeWindow(kind));
+        print(scriptWidgets::describeWindow(kind));
     }
     return std::nullopt;
 }
 
 std::optional<QString> ScriptDriver::screenshot(const ScriptCommand& command) {
-    const QFileInfo file(command.text);
-    if (!QDir().mkpath(file.absolutePath())) {
-        return failure(command, QStringLiteral("cannot make the folder %1").arg(file.absolutePath()));
+    const QString path = QFileInfo(command.text).absoluteFilePath();
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !renderDesktopPicture(desktopModel).save(&buffer, "PNG")) {
+        return failure(command, QStringLiteral("cannot encode the picture for %1").arg(path));
     }
-    const QImage picture = renderDesktopPicture(model_);
-    if (!picture.save(file.absoluteFilePath(), "PNG")) {
-        return failure(command, QStringLiteral("cannot write %1").arg(file.absoluteFilePath()));
-    }
+    QString error;
+    if (!writeFileAtomically(path, png, &error)) return failure(command, error);
     return std::nullopt;
 }
 

@@ -43,9 +43,9 @@ public:
     // Called once the script has ended, with its exit code; by default the application terminates.
     void setOnFinished(std::function<void(int exitCode)> onFinished);
 
-    bool isFinished() const { return finished_; }
+    bool isFinished() const { return finished; }
     // 0 after the last command, 1 after a failing one.
-    int exitCode() const { return exitCode_; }
+    int exitCode() const { return scriptExitCode; }
 
     // Runs one command now. Answers the failure message, or nothing when it worked.
     std::optional<QString> execute(const ScriptCommand& command);
@@ -67,18 +67,18 @@ private:
     std::optional<QString> dump(const ScriptCommand& command);
     std::optional<QString> screenshot(const ScriptCommand& command);
 
-    DesktopModel& model_;
-    std::vector<ScriptCommand> commands_;
-    std::FILE* out_;
-    std::FILE* err_;
-    VirtualTime* time_ = nullptr;
-    std::function<void(int)> onFinished_;
-    std::size_t next_ = 0;
-    bool waiting_ = false;
-    bool finished_ = false;
-    int exitCode_ = 0;
+    DesktopModel& desktopModel;
+    std::vector<ScriptCommand> commandList;
+    std::FILE* dumpsOut;
+    std::FILE* failuresOut;
+    VirtualTime* drivenTime = nullptr;
+    std::function<void(int)> finishedHandler;
+    std::size_t nextCommand = 0;
+    bool waiting = false;
+    bool finished = false;
+    int scriptExitCode = 0;
     // Guards the wait's wake-up block against a driver that is gone.
-    std::shared_ptr<bool> alive_;
+    std::shared_ptr<bool> lifetime;
 };
 
 }  // namespace platform::desktop

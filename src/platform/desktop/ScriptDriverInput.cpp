@@ -38,27 +38,27 @@ std::optional<QString> ScriptDriver::click(const ScriptCommand& command) {
     const QPointF point(command.numbers[0], command.numbers[1]);
     const MouseButton button = command.right ? MouseButton::Right : MouseButton::Left;
     const std::uint64_t flags = modifierFlags(command);
-    QPointer<QWidget> window = scriptwidgets::windowAt(point);
+    QPointer<QWidget> window = scriptWidgets::windowAt(point);
     if (!window) {
-        model_.userClick(point, button, flags);
+        desktopModel.userClick(point, button, flags);
         return std::nullopt;
     }
     // One of Brisel's windows is in front of the desktop: the model hears the press and release (key
     // window, open menus), the widget under the point gets the click, unless the press only closed a
     // menu (it then goes nowhere else) or went to something the model knows in front of the window.
-    const HitTarget down = model_.userMouseDown(point, button, flags);
-    if (down.kind == HitTarget::Kind::Menu && !model_.openMenu()) return std::nullopt;
+    const HitTarget down = desktopModel.userMouseDown(point, button, flags);
+    if (down.kind == HitTarget::Kind::Menu && !desktopModel.openMenu()) return std::nullopt;
     const bool toWindow = down.kind == HitTarget::Kind::OwnWindow || down.kind == HitTarget::Kind::Desktop ||
                           down.kind == HitTarget::Kind::Nothing;
-    if (window && toWindow) scriptwidgets::click(window, point, command.right, qtModifiers(command));
-    model_.userMouseUp(point, button, flags);
+    if (window && toWindow) scriptWidgets::click(window, point, command.right, qtModifiers(command));
+    desktopModel.userMouseUp(point, button, flags);
     return std::nullopt;
 }
 
 std::optional<QString> ScriptDriver::move(const ScriptCommand& command) {
     const QPointF point(command.numbers[0], command.numbers[1]);
-    model_.userMove(point);
-    scriptwidgets::hover(scriptwidgets::windowAt(point), point);
+    desktopModel.userMove(point);
+    scriptWidgets::hover(scriptWidgets::windowAt(point), point);
     return std::nullopt;
 }
 
@@ -66,29 +66,30 @@ std::optional<QString> ScriptDriver::drag(const ScriptCommand& command) {
     const QPointF from(command.numbers[0], command.numbers[1]);
     const QPointF to(command.numbers[2], command.numbers[3]);
     if (command.command) {
-        if (!model_.itemAt(from)) {
+        if (!desktopModel.itemAt(from)) {
             return failure(command, QStringLiteral("no status item at %1").arg(pointText(from)));
         }
-        model_.userDrag(from, to, true);
+        desktopModel.userDrag(from, to, true);
         return std::nullopt;
     }
-    if (QWidget* source = scriptwidgets::windowAt(from)) {
-        if (!scriptwidgets::dragBetween(source, from, scriptwidgets::windowAt(to), to)) {
+    if (QWidget* source = scriptWidgets::windowAt(from)) {
+        if (!scriptWidgets::dragBetween(source, from, scriptWidgets::windowAt(to), to)) {
             return failure(command, QStringLiteral("nothing to drag at %1").arg(pointText(from)));
         }
         return std::nullopt;
     }
-    model_.userDrag(from, to, false);
+    desktopModel.userDrag(from, to, false);
     return std::nullopt;
 }
 
 std::optional<QString> ScriptDriver::key(const ScriptCommand& command) {
-    const std::optional<quint32> keyWindow = model_.userKey(command.text);
+    const std::optional<quint32> keyWindow = desktopModel.userKey(command.text);
     if (!keyWindow) return std::nullopt;
     // The model keeps which of Brisel's windows is key; the Qt window is the one standing in its frame.
     QWidget* window = nullptr;
-    if (const auto own = model_.ownWindow(*keyWindow)) window = scriptwidgets::windowAt(own->frame.center());
-    if (window) scriptwidgets::pressKey(window, command.text);
+    if (const auto own = desktopModel.ownWindow(*keyWindow))
+        window = scriptWidgets::windowAt(own->frame.center());
+    if (window) scriptWidgets::pressKey(window, command.text);
     return std::nullopt;
 }
 

@@ -23,7 +23,7 @@
 #include <limits>
 #include <vector>
 
-namespace platform::desktop::scriptwidgets {
+namespace platform::desktop::scriptWidgets {
 
 namespace {
 
@@ -373,4 +373,4 @@ QByteArray describeWindow(const QString& objectName) {
     return QJsonDocument(out).toJson(QJsonDocument::Compact);
 }
 
-}  // namespace platform::desktop::scriptwidgets
+}  // namespace platform::desktop::scriptWidgets

@@ -18,7 +18,7 @@
 
 class QKeyEvent;
 
-namespace platform::desktop::scriptwidgets {
+namespace platform::desktop::scriptWidgets {
 
 // The visible top-level windows of the program, front first (tool tips and `excluded`, the desktop's own
 // window, left out).
@@ -59,4 +59,4 @@ QByteArray describeWindow(const QString& objectName);
 void setDesktopOrigin(QPoint origin);
 QPoint desktopOrigin();
 
-}  // namespace platform::desktop::scriptwidgets
+}  // namespace platform::desktop::scriptWidgets

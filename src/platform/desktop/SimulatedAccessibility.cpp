@@ -234,7 +234,7 @@ AXError SimulatedAccessibility::performAction(const AXElementRef& ref, const QSt
     const auto item = model.accessibilityItem(element->window);
     if (!item) return AXError::InvalidUIElement;
     if (!model.isResponsive(item->appPid)) return waitForUnresponsive(*element);
-    return static_cast<AXError>(model.performItemAction(element->window, action));
+    return model.performItemAction(element->window, action);
 }
 
 AXError SimulatedAccessibility::getPid(const AXElementRef& ref, qint32& out) {

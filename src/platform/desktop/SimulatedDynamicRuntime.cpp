@@ -134,20 +134,21 @@ private:
 
 class Class : public DynamicClass {
 public:
-    Class(std::shared_ptr<Shared> shared, QString name) : shared(std::move(shared)), name_(std::move(name)) {}
-    QString name() const override { return name_; }
+    Class(std::shared_ptr<Shared> shared, QString name)
+        : shared(std::move(shared)), ownName(std::move(name)) {}
+    QString name() const override { return ownName; }
     bool isKindOfBaseObject() const override { return true; }
     bool instancesRespondToSelector(const QString& selector) const override {
-        return selector != shared->config.missingSelector && selectorsOf(name_).contains(selector);
+        return selector != shared->config.missingSelector && selectorsOf(ownName).contains(selector);
     }
     ObjectRef alloc() override {
-        if (name_ == SimulatedDynamicRuntime::assertionClass) return std::make_shared<Assertion>(shared);
+        if (ownName == SimulatedDynamicRuntime::assertionClass) return std::make_shared<Assertion>(shared);
         return std::make_shared<Configuration>(shared);
     }
 
 private:
     std::shared_ptr<Shared> shared;
-    QString name_;
+    QString ownName;
 };
 
 }  // namespace

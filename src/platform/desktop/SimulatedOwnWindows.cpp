@@ -49,6 +49,6 @@ void SimulatedOwnWindows::resignKey(quint32 number) { model.resignKeyWindow(numb
 
 bool SimulatedOwnWindows::isDarkAppearance() const { return model.isDark(); }
 
-QPoint SimulatedOwnWindows::toolkitOrigin() const { return scriptwidgets::desktopOrigin(); }
+QPoint SimulatedOwnWindows::toolkitOrigin() const { return scriptWidgets::desktopOrigin(); }
 
 }  // namespace platform::desktop

@@ -43,7 +43,7 @@ public:
     Item(DesktopModel& model, double length, std::weak_ptr<int> lifetime)
         : model(model),
           window(model.createOwnItem(length)),
-          button_(model, window),
+          ownButton(model, window),
           lifetime(std::move(lifetime)) {}
     ~Item() override {
         if (!removed && !lifetime.expired()) model.removeOwnItem(window);
@@ -55,7 +55,7 @@ public:
     void setAutosaveName(const QString& name) override { model.setOwnItemAutosaveName(window, name); }
     bool isVisible() const override { return model.ownItemVisible(window); }
     void setVisible(bool visible) override { model.setOwnItemVisible(window, visible); }
-    StatusBarButton* button() override { return removed ? nullptr : &button_; }
+    StatusBarButton* button() override { return removed ? nullptr : &ownButton; }
     void setMenu(std::shared_ptr<Menu> menu) override { model.setOwnItemMenu(window, std::move(menu)); }
     std::shared_ptr<Menu> menu() const override { return model.ownItemMenu(window); }
 
@@ -68,7 +68,7 @@ public:
 private:
     DesktopModel& model;
     quint32 window;
-    Button button_;
+    Button ownButton;
     std::weak_ptr<int> lifetime;
     bool removed = false;
 };

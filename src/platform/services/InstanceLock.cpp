@@ -29,13 +29,13 @@ bool isSameFile(int fd, const QByteArray& path) {
 InstanceLock::~InstanceLock() { release(); }
 
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+    : lockFd(std::exchange(other.lockFd, -1)), lockPath(std::move(other.lockPath)) {}
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
     if (this != &other) {
         release();
-        fd_ = std::exchange(other.fd_, -1);
-        path_ = std::move(other.path_);
+        lockFd = std::exchange(other.lockFd, -1);
+        lockPath = std::move(other.lockPath);
     }
     return *this;
 }
@@ -74,11 +74,11 @@ InstanceLock InstanceLock::acquire(const QString& path, QString* error) {
 }
 
 void InstanceLock::release() {
-    if (fd_ < 0) return;
+    if (lockFd < 0) return;
     // Removed while still held, so no prober can take the name for a stale file meanwhile.
-    ::unlink(path_.constData());
-    ::close(fd_);
-    fd_ = -1;
+    ::unlink(lockPath.constData());
+    ::close(lockFd);
+    lockFd = -1;
 }
 
 bool InstanceLock::isHeld(const QString& path, const std::function<void()>& onStale) {

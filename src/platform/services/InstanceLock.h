@@ -22,7 +22,7 @@ public:
     // (another process holds it, or the file cannot be made).
     static InstanceLock acquire(const QString& path, QString* error);
 
-    bool isValid() const { return fd_ >= 0; }
+    bool isValid() const { return lockFd >= 0; }
     // Removes the file and lets the lock go.
     void release();
 
@@ -31,9 +31,9 @@ public:
     static bool isHeld(const QString& path, const std::function<void()>& onStale);
 
 private:
-    InstanceLock(int fd, QByteArray path) : fd_(fd), path_(std::move(path)) {}
-    int fd_ = -1;
-    QByteArray path_;
+    InstanceLock(int fd, QByteArray path) : lockFd(fd), lockPath(std::move(path)) {}
+    int lockFd = -1;
+    QByteArray lockPath;
 };
 
 }  // namespace platform::services

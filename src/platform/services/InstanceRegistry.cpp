@@ -29,19 +29,20 @@ QString lockPath(const QString& folder, qint32 id) {
 
 }  // namespace
 
-InstanceRegistry::InstanceRegistry(QString folder, qint32 id) : folder_(std::move(folder)), id_(id) {}
+InstanceRegistry::InstanceRegistry(QString folder, qint32 id)
+    : registryFolder(std::move(folder)), instanceId(id) {}
 
 InstanceRegistry::~InstanceRegistry() { leave(); }
 
 std::optional<QString> InstanceRegistry::join(RequestHandler handler) {
     if (isJoined()) return std::nullopt;
-    if (auto error = preparePrivateFolder(folder_)) return error;
+    if (auto error = preparePrivateFolder(registryFolder)) return error;
 
     QString error;
-    InstanceLock lock = InstanceLock::acquire(lockPath(folder_, id_), &error);
+    InstanceLock lock = InstanceLock::acquire(lockPath(registryFolder, instanceId), &error);
     if (!lock.isValid()) return error;
 
-    const InstanceAddress address = instanceAddress(folder_, id_);
+    const InstanceAddress address = instanceAddress(registryFolder, instanceId);
     const int fd = listenAt(address, &error);
     if (fd < 0) return error;
     auto* server = new QLocalServer(this);
@@ -55,40 +56,40 @@ std::optional<QString> InstanceRegistry::join(RequestHandler handler) {
     }
     connect(server, &QLocalServer::newConnection, this, &InstanceRegistry::acceptConnections);
 
-    handler_ = std::move(handler);
-    lock_ = std::move(lock);
-    server_ = server;
-    socketPath_ = address.path;
+    requestHandler = std::move(handler);
+    instanceLock = std::move(lock);
+    listener = server;
+    socketFile = address.path;
     return std::nullopt;
 }
 
 void InstanceRegistry::leave() {
-    if (server_) {
+    if (listener) {
         // Connections still open go with the server, and nothing they might still say is delivered.
-        for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>()) {
+        for (QLocalSocket* socket : listener->findChildren<QLocalSocket*>()) {
             socket->disconnect(this);
             finish(socket);
         }
-        server_->close();
+        listener->close();
         // Later, not now: leave() may run inside a handler called from one of the server's sockets.
-        server_->deleteLater();
-        server_.clear();
+        listener->deleteLater();
+        listener.clear();
     }
-    if (!socketPath_.isEmpty()) {
-        ::unlink(socketPath_.constData());
-        socketPath_.clear();
+    if (!socketFile.isEmpty()) {
+        ::unlink(socketFile.constData());
+        socketFile.clear();
     }
-    lock_.release();
-    handler_ = nullptr;
+    instanceLock.release();
+    requestHandler = nullptr;
 }
 
 void InstanceRegistry::acceptConnections() {
-    while (server_ && server_->hasPendingConnections()) {
-        QLocalSocket* socket = server_->nextPendingConnection();
+    while (listener && listener->hasPendingConnections()) {
+        QLocalSocket* socket = listener->nextPendingConnection();
         if (!socket) break;
         // The folder's mode keeps other users out of a socket file, but not out of an abstract name.
         const std::optional<uid_t> peer = peerUser(static_cast<int>(socket->socketDescriptor()));
-        const int open = static_cast<int>(server_->findChildren<QLocalSocket*>().size());
+        const int open = static_cast<int>(listener->findChildren<QLocalSocket*>().size());
         if (!peer || *peer != ::geteuid() || open > kMaxPendingConnections) {
             socket->abort();
             socket->deleteLater();
@@ -129,15 +130,15 @@ void InstanceRegistry::readRequest(QLocalSocket* socket) {
     // Exactly one request per connection: a line end must be the last byte.
     const std::optional<InstanceRequest> request =
         received.size() <= kMaxInstanceRequestBytes ? decodeInstanceRequest(received) : std::nullopt;
-    if (request && handler_) {
+    if (request && requestHandler) {
         // The answer is a few bytes that the socket's buffer takes at once; it stays readable for the
         // peer after this side has closed.
         socket->write(kInstanceRequestTaken.data(), kInstanceRequestTaken.size());
         socket->flush();
     }
     finish(socket);
-    if (!request || !handler_) return;
-    const RequestHandler handler = handler_;  // the handler may leave the registry
+    if (!request || !requestHandler) return;
+    const RequestHandler handler = requestHandler;  // the handler may leave the registry
     handler(*request);
 }
 

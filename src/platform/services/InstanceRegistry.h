@@ -35,10 +35,10 @@ public:
     std::optional<QString> join(RequestHandler handler);
     // Stops listening and removes this instance's files. Also done on destruction.
     void leave();
-    bool isJoined() const { return lock_.isValid(); }
+    bool isJoined() const { return instanceLock.isValid(); }
 
-    qint32 id() const { return id_; }
-    const QString& folder() const { return folder_; }
+    qint32 id() const { return instanceId; }
+    const QString& folder() const { return registryFolder; }
 
     // The ids of the other instances in `folder` that are running, ascending. What ended instances left
     // behind is removed on the way. Thread-safe.
@@ -52,12 +52,12 @@ private:
     // Closes a connection whose request is in, or that gave up or stayed silent; once.
     static void finish(QLocalSocket* socket);
 
-    QString folder_;
-    qint32 id_;
-    RequestHandler handler_;
-    InstanceLock lock_;
-    QPointer<QLocalServer> server_;
-    QByteArray socketPath_;
+    QString registryFolder;
+    qint32 instanceId;
+    RequestHandler requestHandler;
+    InstanceLock instanceLock;
+    QPointer<QLocalServer> listener;
+    QByteArray socketFile;
 };
 
 }  // namespace platform::services

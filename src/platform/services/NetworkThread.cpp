@@ -195,7 +195,7 @@ NetworkThread* NetworkThread::shared() {
     QCoreApplication* application = QCoreApplication::instance();
     if (!instance && application && application != stoppedFor()) {
         instance.reset(new NetworkThread());
-        if (!instance->shared_->thread) {
+        if (!instance->state->thread) {
             instance.reset();
             return nullptr;
         }
@@ -211,37 +211,37 @@ NetworkThread* NetworkThread::shared() {
     return instance.get();
 }
 
-NetworkThread::NetworkThread() : shared_(std::make_shared<Shared>()) {
-    shared_->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (shared_->wakeFd < 0) return;  // no thread: shared() answers nothing
-    std::shared_ptr<Shared> shared = shared_;
-    shared_->thread = QThread::create([shared] { shared->run(); });
-    shared_->thread->setObjectName(QStringLiteral("brisel-http"));
-    shared_->thread->start();
+NetworkThread::NetworkThread() : state(std::make_shared<Shared>()) {
+    state->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (state->wakeFd < 0) return;  // no thread: shared() answers nothing
+    std::shared_ptr<Shared> shared = state;
+    state->thread = QThread::create([shared] { shared->run(); });
+    state->thread->setObjectName(QStringLiteral("brisel-http"));
+    state->thread->start();
 }
 
 NetworkThread::~NetworkThread() {
-    if (!shared_->thread) return;
+    if (!state->thread) return;
     {
-        std::lock_guard lock(shared_->mutex);
-        shared_->stop = true;
+        std::lock_guard lock(state->mutex);
+        state->stop = true;
     }
-    shared_->wake();
+    state->wake();
     {
-        std::unique_lock lock(shared_->mutex);
-        shared_->ended.wait(lock, [this] { return shared_->finished; });
+        std::unique_lock lock(state->mutex);
+        state->ended.wait(lock, [this] { return state->finished; });
     }
-    shared_->thread->wait();
-    delete shared_->thread;
-    ::close(shared_->wakeFd);
+    state->thread->wait();
+    delete state->thread;
+    ::close(state->wakeFd);
 }
 
 void NetworkThread::submit(const QUrl& url, std::optional<double> timeLimit, bool loopbackOnly, Done done) {
     {
-        std::lock_guard lock(shared_->mutex);
-        shared_->queue.push_back(Request{url, timeLimit, loopbackOnly, std::move(done)});
+        std::lock_guard lock(state->mutex);
+        state->queue.push_back(Request{url, timeLimit, loopbackOnly, std::move(done)});
     }
-    shared_->wake();
+    state->wake();
 }
 
 }  // namespace platform::http

@@ -35,7 +35,7 @@ public:
 
 private:
     NetworkThread();
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Shared> state;
 };
 
 }  // namespace platform::http

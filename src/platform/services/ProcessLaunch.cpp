@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include <unistd.h>
 
@@ -45,10 +46,14 @@ QStringList newInstanceArguments(const QStringList& arguments) {
     return all;
 }
 
-void setLauncher(Launcher launcher) {
+Launcher setLauncher(Launcher launcher) {
     auto replacement = launcher ? std::make_shared<const Launcher>(std::move(launcher)) : nullptr;
-    std::lock_guard lock(settings().mutex);
-    settings().launcher = std::move(replacement);
+    std::shared_ptr<const Launcher> previous;
+    {
+        std::lock_guard lock(settings().mutex);
+        previous = std::exchange(settings().launcher, std::move(replacement));
+    }
+    return previous ? *previous : Launcher();
 }
 
 bool launchNewInstance(const QStringList& arguments) {

@@ -18,8 +18,9 @@ void setRelaunchArguments(const QStringList& arguments);
 QStringList newInstanceArguments(const QStringList& arguments);
 
 // Replaces the real start: the launcher receives the program's path and the whole argument list and
-// answers whether it started. An empty launcher restores the real start.
+// answers whether it started. An empty launcher restores the real start. Answers the launcher that stood
+// before (empty: the real start).
 using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
-void setLauncher(Launcher launcher);
+Launcher setLauncher(Launcher launcher);
 
 }  // namespace platform::process

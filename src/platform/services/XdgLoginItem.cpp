@@ -1,7 +1,7 @@
 #include "platform/services/XdgLoginItem.h"
 
-#include "platform/api/Paths.h"
 #include "platform/api/AtomicFile.h"
+#include "platform/api/Paths.h"
 #include "platform/services/DesktopEntry.h"
 
 #include <QCoreApplication>
@@ -48,14 +48,14 @@ bool startsProgramAtLogin(const QByteArray& contents, const QString& program) {
 }  // namespace
 
 XdgLoginItem::XdgLoginItem(QString autostartFolder, QString programPath)
-    : folder_(std::move(autostartFolder)), program_(std::move(programPath)) {}
+    : givenFolder(std::move(autostartFolder)), givenProgram(std::move(programPath)) {}
 
 QString XdgLoginItem::folder() const {
-    return folder_ ? *folder_ : paths::configHome() + QStringLiteral("/autostart");
+    return givenFolder ? *givenFolder : paths::configHome() + QStringLiteral("/autostart");
 }
 
 QString XdgLoginItem::program() const {
-    if (program_) return *program_;
+    if (givenProgram) return *givenProgram;
     return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
 }
 

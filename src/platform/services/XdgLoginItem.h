@@ -34,8 +34,8 @@ private:
     QString folder() const;
     QString program() const;
 
-    std::optional<QString> folder_;
-    std::optional<QString> program_;
+    std::optional<QString> givenFolder;
+    std::optional<QString> givenProgram;
 };
 
 }  // namespace platform::services

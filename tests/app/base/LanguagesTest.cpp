@@ -22,8 +22,8 @@
 
 using platform::Value;
 using platform::ValueList;
-using testing_support::clearStoredDefaults;
-using testing_support::PrefsChangedRecorder;
+using testSupport::clearStoredDefaults;
+using testSupport::PrefsChangedRecorder;
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using platform::LoginItemStatus;
-using testing_support::fakeLoginItem;
-using testing_support::LogCapture;
+using testSupport::fakeLoginItem;
+using testSupport::LogCapture;
 
 namespace {
 

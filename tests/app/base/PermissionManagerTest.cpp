@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using testing_support::FakeServicesTest;
+using testSupport::FakeServicesTest;
 
 namespace {
 

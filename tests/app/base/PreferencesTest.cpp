@@ -15,9 +15,9 @@
 using platform::Value;
 using platform::ValueList;
 using platform::ValueMap;
-using testing_support::clearStoredDefaults;
-using testing_support::fakeLoginItem;
-using testing_support::PrefsChangedRecorder;
+using testSupport::clearStoredDefaults;
+using testSupport::fakeLoginItem;
+using testSupport::PrefsChangedRecorder;
 
 namespace {
 
@@ -332,7 +332,7 @@ TEST_F(PreferencesTest, LaunchAtLoginSwitchesTheLoginItemBeforeNotifying) {
             fakeLoginItem().currentStatus =
                 wanted ? platform::LoginItemStatus::NotRegistered : platform::LoginItemStatus::Enabled;
             if (fails) fakeLoginItem().failure = "denied";
-            testing_support::LogCapture log;
+            testSupport::LogCapture log;
 
             QStringList events;
             fakeLoginItem().onChange = [&] {

@@ -1,7 +1,7 @@
 #include "platform/api/Bundle.h"
 
-#include "support/QtPrinters.h"
 #include "support/LogCapture.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,7 @@
 
 using platform::Bundle;
 using platform::StringTable;
-using testing_support::LogCapture;
+using testSupport::LogCapture;
 
 namespace {
 

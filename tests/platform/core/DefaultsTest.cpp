@@ -1,8 +1,8 @@
 #include "platform/api/Defaults.h"
 
 #include "platform/api/Time.h"
-#include "support/QtPrinters.h"
 #include "support/LogCapture.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@ using platform::Defaults;
 using platform::Value;
 using platform::ValueList;
 using platform::ValueMap;
-using testing_support::LogCapture;
+using testSupport::LogCapture;
 
 namespace {
 

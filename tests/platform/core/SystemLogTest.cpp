@@ -1,7 +1,7 @@
 #include "platform/api/SystemLog.h"
 
-#include "support/QtPrinters.h"
 #include "support/LogCapture.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using testing_support::LogCapture;
+using testSupport::LogCapture;
 
 namespace {
 

@@ -13,7 +13,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing_support::TestDesktop;
+using testSupport::TestDesktop;
 
 const char* const kApps = R"({"applications":[
   {"name":"Notefox","bundleId":"com.example.notefox","pid":601,"items":[
@@ -69,7 +69,7 @@ TEST_F(AccessibilityTest, HitsOnlyOnDisplay) {
     EXPECT_EQ(ax().elementAtPosition(ax().systemWide(), 100, 12, out), AXError::NoValue)
         << "application-menu zone";
     // Push Notefox's items off the display with a long item of Brisel's to their right.
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
     Defaults::standard().set("NSStatusItem Preferred Position Test.Separator", Value(0));
     auto separator = StatusBar::system().statusItem(10000);
     separator->setAutosaveName("Test.Separator");
@@ -77,7 +77,7 @@ TEST_F(AccessibilityTest, HitsOnlyOnDisplay) {
     EXPECT_LT(hidden.x, 0);
     EXPECT_EQ(ax().elementAtPosition(ax().systemWide(), float(hidden.x + 5), 12, out), AXError::NoValue);
     separator.reset();
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
 }
 
 TEST_F(AccessibilityTest, ParentsLeadToTheApplicationWhoseParentFails) {
@@ -123,7 +123,7 @@ TEST_F(AccessibilityTest, ActionsAndTheirStatuses) {
 }
 
 TEST_F(AccessibilityTest, PerformingOnBriselsOwnItemSendsItsAction) {
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
     auto item = StatusBar::system().statusItem(24);
     int sent = 0;
     item->button()->setAction([&] {

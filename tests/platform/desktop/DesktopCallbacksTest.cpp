@@ -14,7 +14,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing_support::TestDesktop;
+using testSupport::TestDesktop;
 
 const char* const kDesk = R"({"applications":[{"name":"A","items":[{"width":22}]}]})";
 
@@ -34,7 +34,7 @@ class CallbackDropTest : public ::testing::TestWithParam<DropCase> {};
 // The callback owns a status item, whose destructor removes it from the bar: that reaches the model while
 // the model lets go of the callback.
 TEST_P(CallbackDropTest, WhatItOwnsMayCallTheModelWhenItIsDestroyed) {
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
     TestDesktop desk(kDesk);
     auto holder = StatusBar::system().statusItem(24);
     auto owned = StatusBar::system().statusItem(30);
@@ -46,7 +46,7 @@ TEST_P(CallbackDropTest, WhatItOwnsMayCallTheModelWhenItIsDestroyed) {
     drop();
     desk.time().runUntilIdle();
     EXPECT_FALSE(desk.item("Brisel", "Brisel.Owned")) << "gone with the callback that owned it";
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
 }
 
 const DropCase kDropCases[] = {
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CallbackDropTest, ::testing::ValuesIn(kDropCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesktopCallbacksTest, ActionsMonitorsAndMenuActionsMayCallTheModelWhileTheyRun) {
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
     TestDesktop desk(kDesk);
     auto item = StatusBar::system().statusItem(24);
     auto other = StatusBar::system().statusItem(10);
@@ -113,7 +113,7 @@ TEST(DesktopCallbacksTest, ActionsMonitorsAndMenuActionsMayCallTheModelWhileThey
     EXPECT_EQ(other->length(), 30);
     item.reset();
     other.reset();
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing_support::TestDesktop;
+using testSupport::TestDesktop;
 
 // Others' items as "Label:position" pairs, each the single 22-point item of an application of that name.
 QByteArray scenarioWith(const QString& others) {
@@ -58,7 +58,7 @@ Row row(const DesktopModel& model) {
 class DropFixture {
 public:
     DropFixture(const QString& others, double separator, std::optional<double> always) {
-        testing_support::clearStoredDefaults();
+        testSupport::clearStoredDefaults();
         Defaults& defaults = Defaults::standard();
         defaults.set("NSStatusItem Preferred Position Brisel.Main", Value(0));
         defaults.set("NSStatusItem Preferred Position Brisel.HiddenSeparator", Value(32));
@@ -71,7 +71,7 @@ public:
     ~DropFixture() {
         items.clear();
         desk.reset();
-        testing_support::clearStoredDefaults();
+        testSupport::clearStoredDefaults();
     }
     void make(const QString& name, double length) {
         auto item = StatusBar::system().statusItem(length);
@@ -298,7 +298,7 @@ TEST(DropTest, OtherApplicationsPositionsPersistForTheNextStartOnTheScenario) {
     DesktopOptions options;
     options.statePath = path;
     {
-        testing_support::clearStoredDefaults();
+        testSupport::clearStoredDefaults();
         TestDesktop desk(scenarioWith("A:100 B:130"), options);
         const auto a = desk.item("A").value();
         const auto b = desk.item("B").value();

@@ -13,7 +13,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing_support::TestDesktop;
+using testSupport::TestDesktop;
 
 const char* const kDesk = R"({"applications":[
   {"name":"Finder","bundleId":"com.apple.finder","items":[]},
@@ -23,7 +23,7 @@ const char* const kDesk = R"({"applications":[
 class DesktopEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::clearStoredDefaults();
+        testSupport::clearStoredDefaults();
         desk = std::make_unique<TestDesktop>(kDesk);
         item = StatusBar::system().statusItem(24);
         item->button()->setAction([this] {

@@ -14,7 +14,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing_support::TestDesktop;
+using testSupport::TestDesktop;
 
 const char* const kRow = R"({"applications":[
   {"name":"Control Center","bundleId":"com.apple.controlcenter","policy":"accessory","items":[
@@ -27,13 +27,13 @@ const char* const kRow = R"({"applications":[
 class DesktopRowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::clearStoredDefaults();
+        testSupport::clearStoredDefaults();
         desk = std::make_unique<TestDesktop>(kRow);
     }
     void TearDown() override {
         items.clear();
         desk.reset();
-        testing_support::clearStoredDefaults();
+        testSupport::clearStoredDefaults();
     }
     std::shared_ptr<StatusItem> own(const QString& name, double length) {
         auto item = StatusBar::system().statusItem(length);
@@ -155,7 +155,7 @@ TEST_F(DesktopRowTest, ALateItemDueAfterTheDesktopIsGoneDoesNothing) {
 }
 
 TEST(DesktopRelaunchTest, ARelaunchedApplicationGetsANumberNoOtherProcessHas) {
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
     // Assigned numbers start at 401; Delta holds the one that would come next.
     TestDesktop desk(R"({"applications":[
       {"name":"Alpha","items":[{"width":22}]},

@@ -17,10 +17,10 @@
 namespace platform::desktop {
 namespace {
 
-using testing_support::TestDesktop;
+using testSupport::TestDesktop;
 
 TEST(DesktopThreadsTest, BackgroundWorkAndTheMainThreadShareTheModel) {
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
     QStringList apps;
     for (int i = 0; i < 12; ++i) {
         apps << QStringLiteral(R"({"name":"App%1","bundleId":"com.example.app%1","items":[{"width":22}]})")
@@ -64,7 +64,7 @@ TEST(DesktopThreadsTest, BackgroundWorkAndTheMainThreadShareTheModel) {
     }
     EXPECT_EQ(windows.size(), 13u) << "every item still there, each with its own window";
     separator.reset();
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing_support::TestDesktop;
+using testSupport::TestDesktop;
 using FW = SimulatedDynamicRuntime;
 
 QByteArray scenario(const char* framework) {

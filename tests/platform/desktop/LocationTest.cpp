@@ -9,7 +9,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing_support::TestDesktop;
+using testSupport::TestDesktop;
 
 TEST(LocationTest, ReportsTheStatusOnceAfterTheManagerIsMadeAndAfterEveryChange) {
     TestDesktop desk(R"({"permissions":{"location":"notDetermined","prompts":{"location":"grant"}},

@@ -1,7 +1,7 @@
 // Scenario files: defaults of every field, refusals that name the field, and the built-in desktop.
 
-#include "platform/desktop/MenuBarGlyphs.h"
 #include "platform/desktop/Scenario.h"
+#include "platform/desktop/MenuBarGlyphs.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(ScenarioTest, FillsInTheDefaults) {
     EXPECT_EQ(item.name, "Item-0");
     EXPECT_EQ(item.width, 22);
     EXPECT_EQ(item.actions, QStringList{"AXPress"});
-    EXPECT_EQ(item.actionStatus, 0);
+    EXPECT_EQ(item.actionStatus, AXError::Success);
     EXPECT_TRUE(item.picture);
     EXPECT_TRUE(item.answersPid);
     EXPECT_FALSE(item.title);

@@ -12,7 +12,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing_support::TestDesktop;
+using testSupport::TestDesktop;
 
 TEST(ScreensTest, FramesAndVisibleFramesInScreenCoordinates) {
     TestDesktop desk(R"({"displays":[{"width":1440,"height":900},

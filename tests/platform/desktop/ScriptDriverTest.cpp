@@ -1,7 +1,9 @@
 // The script driver on a small desktop in virtual time: waits let exactly their time pass, a script goes
 // on inside a nested tracking loop so that it can choose in one of Brisel's menus, and the first failing
-// command ends the run with its line, also from inside that loop.
+// command ends the run with its line, also from inside that loop; a screenshot never writes through a
+// link.
 
+#include "platform/desktop/ScriptDriver.h"
 #include "platform/api/Application.h"
 #include "platform/api/Menu.h"
 #include "platform/api/Time.h"
@@ -9,7 +11,12 @@
 #include "platform/desktop/DesktopModel.h"
 #include "platform/desktop/Scenario.h"
 #include "platform/desktop/ScriptCommand.h"
-#include "platform/desktop/ScriptDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +164,28 @@ TEST_F(ScriptDriverTest, ForeignMenusOpenWithoutBlockingAndAreChosenFrom) {
     EXPECT_TRUE(lines[0].contains(QStringLiteral("\"owner\":\"Notefox\""))) << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("{\"open\":false}"));
     EXPECT_FALSE(model->isRunning(QStringLiteral("Notefox")));
+}
+
+// A screenshot is written like every other file of the program: a link standing at its path is
+// replaced by the picture, and what the link led to stays as it was.
+TEST_F(ScriptDriverTest, AScreenshotReplacesALinkAtItsPathInsteadOfFollowingIt) {
+    QTemporaryDir folder;
+    const QString victim = folder.filePath(QStringLiteral("victim"));
+    const QString shot = folder.filePath(QStringLiteral("shots/desktop.png"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("shots"))));
+    ASSERT_TRUE(QFile::link(victim, shot));
+
+    EXPECT_EQ(run(QStringLiteral("screenshot %1\n").arg(shot)), 0) << readAll(err).toStdString();
+    EXPECT_FALSE(QFileInfo(shot).isSymLink());
+    EXPECT_FALSE(QImage(shot).isNull());
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@
 namespace platform::desktop {
 namespace {
 
-namespace sw = scriptwidgets;
+namespace sw = scriptWidgets;
 
 // A drop target that keeps what was dropped on it.
 class DropTarget : public QLabel {

@@ -69,7 +69,7 @@ TEST(ScriptNumbers, ControlsRefuseNumbersTheyCannotHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(scriptwidgets::setWidgetValue(c.widget, QString::fromLatin1(c.value)), c.refusal);
+        EXPECT_EQ(scriptWidgets::setWidgetValue(c.widget, QString::fromLatin1(c.value)), c.refusal);
     }
     EXPECT_EQ(spin.value(), 100);
     EXPECT_EQ(slider.value(), 7);

@@ -61,7 +61,7 @@ public:
     std::map<quint32, QString> labels;
 };
 
-// Brisel's chevron, its separator and, when given, the always-hidden separator, as the product seeds
+// Brisel's chevron, its separator and, when given, the always-hidden separator, as the product first places
 // them (positions 0, 32, 64), after other applications' items and the fixed clock.
 QString withBrisel(const QString& others, double separator, std::optional<double> always) {
     QString items =

@@ -1,8 +1,8 @@
 // The window list (keys, kinds, options, order, the malformed scenario) and window pictures.
 
+#include "platform/api/WindowServer.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/StatusBar.h"
-#include "platform/api/WindowServer.h"
 #include "support/TestDesktop.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,7 @@
 namespace platform::desktop {
 namespace {
 
-using testing_support::TestDesktop;
+using testSupport::TestDesktop;
 
 const ValueMap& entryOf(const Value& list, qsizetype index) {
     return *list.toArray()->at(index).toDictionary();
@@ -167,7 +167,7 @@ TEST_F(PictureTest, OnlyWithScreenRecordingOnDisplayAndAtLeastTwoByTwo) {
 }
 
 TEST_F(PictureTest, AnItemPushedOffTheDisplayGivesNoPicture) {
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
     Defaults::standard().set("NSStatusItem Preferred Position Test.Separator", Value(0));
     auto separator = StatusBar::system().statusItem(10);
     separator->setAutosaveName("Test.Separator");
@@ -177,7 +177,7 @@ TEST_F(PictureTest, AnItemPushedOffTheDisplayGivesNoPicture) {
     EXPECT_FALSE(desk->item("A")->onDisplay);
     EXPECT_FALSE(picture(window));
     separator.reset();
-    testing_support::clearStoredDefaults();
+    testSupport::clearStoredDefaults();
 }
 
 TEST(ScreenRecordingPromptTest, AGrantedPromptTakesEffectAtOnceAndEveryPromptIsLogged) {

@@ -63,7 +63,7 @@ TEST(PlatformIntegrationTest, EachKindOfRunSetsUpThePlatformItsWay) {
 }
 
 TEST(PlatformIntegrationTest, ATestRunKeepsEverythingInside) {
-    PlatformIntegration& integration = testing_support::testPlatform();
+    PlatformIntegration& integration = testSupport::testPlatform();
     EXPECT_EQ(integration.kind(), RunKind::Test);
     ASSERT_NE(integration.virtualTime(), nullptr);
     EXPECT_FALSE(paths::home().isEmpty()) << "a test run has a home of its own";
@@ -151,7 +151,7 @@ bool everyDesktopServiceInstalled() {
 }
 
 TEST(PlatformIntegrationTest, ADesktopsServicesStandInTheirSlotsWhileItLives) {
-    PlatformIntegration& integration = testing_support::testPlatform();
+    PlatformIntegration& integration = testSupport::testPlatform();
     desktop::DesktopOptions options;
     options.persistState = false;
     auto first = integration.makeDesktop(desktop::Scenario{}, options);

@@ -18,7 +18,7 @@
 #include <mutex>
 #include <optional>
 
-using namespace testing_support;
+using namespace testSupport;
 
 using platform::HttpResponse;
 

@@ -2,8 +2,8 @@
 // its own): finding each other, requests on the wire and their answers, silent peers, leaving, leftovers
 // of ended runs, and the privacy of the folder and the socket.
 
-#include "platform/core/VirtualTime.h"
 #include "platform/services/InstanceRegistry.h"
+#include "platform/core/VirtualTime.h"
 #include "platform/services/InstanceSocket.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 #include "platform/api/Process.h"
 #include "platform/services/ProcessLaunch.h"
 #include "platform/services/UrlOpener.h"
+#include "support/ScopedLauncher.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -16,10 +17,7 @@ namespace {
 
 class ProcessLaunchTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        platform::process::setLauncher(nullptr);
-        platform::process::setRelaunchArguments({});
-    }
+    void TearDown() override { platform::process::setRelaunchArguments({}); }
 };
 
 TEST_F(ProcessLaunchTest, NewInstanceIsThisProgramAskedToWaitForThisProcess) {
@@ -27,7 +25,7 @@ TEST_F(ProcessLaunchTest, NewInstanceIsThisProgramAskedToWaitForThisProcess) {
     platform::process::setRelaunchArguments({QStringLiteral("--home"), QStringLiteral("/tmp/a home")});
     QString startedProgram;
     QStringList startedArguments;
-    platform::process::setLauncher([&](const QString& program, const QStringList& arguments) {
+    const testSupport::ScopedLauncher launcher([&](const QString& program, const QStringList& arguments) {
         startedProgram = program;
         startedArguments = arguments;
         return true;

@@ -2,14 +2,15 @@
 // reopen and ends, a new instance goes on, a restart waits for the instance it replaces) and the
 // delivery of requests to the application object, also between two real processes.
 
+#include "platform/services/SingleInstance.h"
 #include "platform/api/Application.h"
 #include "platform/api/Paths.h"
 #include "platform/api/Process.h"
 #include "platform/core/VirtualTime.h"
 #include "platform/services/InstanceRegistry.h"
 #include "platform/services/InstanceSocket.h"
-#include "platform/services/SingleInstance.h"
 #include "support/LogCapture.h"
+#include "support/ScopedHome.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -53,14 +55,14 @@ class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         time = &platform::VirtualTime::install();
-        platform::paths::setHome(home.path());
+        ownHome.emplace(home.path());
         platform::Application::shared().setDelegate(delegate);
         platform::Application::shared().resignActive();
     }
     void TearDown() override {
         platform::services::leaveInstanceRegistry();
         platform::Application::shared().setDelegate({});
-        platform::paths::setHome(QString());
+        ownHome.reset();
     }
 
     // Lets what already waits in the sockets arrive and the main queue deliver it.
@@ -89,6 +91,7 @@ protected:
     std::pair<int, QString> runSecondInstance(const QStringList& arguments);
 
     QTemporaryDir home;
+    std::optional<testSupport::ScopedHome> ownHome;
     platform::VirtualTime* time = nullptr;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 };
@@ -120,7 +123,7 @@ TEST_F(SingleInstanceTest, APlainStartWhoseReopenIsNotTakenSaysSoAndExitsWithAFa
     }
     pumpUntil([] { return false; });
 
-    testing_support::LogCapture log;
+    testSupport::LogCapture log;
     const platform::services::LaunchDecision decision = decideLaunchElsewhere({QStringLiteral("brisel")});
     EXPECT_FALSE(decision.proceed);
     EXPECT_EQ(decision.exitCode, 1);

@@ -1,9 +1,9 @@
 // The login item as an XDG autostart entry: its states, registering and unregistering, failures with
 // the system's error text, and Exec lines that keep any program path intact.
 
+#include "platform/services/XdgLoginItem.h"
 #include "platform/api/LoginItem.h"
 #include "platform/api/Paths.h"
-#include "platform/services/XdgLoginItem.h"
 #include "support/ScopedService.h"
 
 #include <QDir>
@@ -278,7 +278,7 @@ TEST_F(XdgLoginItemTest, MainAppIsTheAutostartEntryOfTheRunsHome) {
 
     {
         RecordingLoginItem replacement;
-        testing_support::ScopedService<platform::LoginItemService> installed(&replacement);
+        testSupport::ScopedService<platform::LoginItemService> installed(&replacement);
         EXPECT_EQ(platform::LoginItemService::mainApp().status(), LoginItemStatus::RequiresApproval);
     }
     EXPECT_EQ(platform::LoginItemService::mainApp().status(), LoginItemStatus::Enabled);

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace testing_support;
+using namespace testSupport;
 
 using namespace platform::ui;
 

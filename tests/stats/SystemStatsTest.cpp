@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include <fcntl.h>
@@ -260,6 +261,8 @@ struct FixedCase {
     const char* name;
     platform::HostFigures figures;
 };
+
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
 
 class SystemStatsFixedFiguresTest : public ::testing::TestWithParam<FixedCase> {};
 

@@ -255,7 +255,8 @@ TEST_F(InstanceRegistryTest, SilentConnectionsAreCutOffAndKeepNobodyOutForGood) 
     pumpAWhile();
     for (int fd : silent) {
         char byte;
-        EXPECT_EQ(::recv(fd, &byte, 1, 0), 0) << "closed by the instance";
+        // Without waiting: a connection still open fails here instead of blocking the test.
+        EXPECT_EQ(::recv(fd, &byte, 1, MSG_DONTWAIT), 0) << "closed by the instance";
         ::close(fd);
     }
     EXPECT_EQ(send(folder(), 101, InstanceRequest::Reopen), Delivery::Taken);

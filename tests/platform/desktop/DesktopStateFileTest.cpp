@@ -2,9 +2,9 @@
 // link planted at the file replaced rather than written through.
 
 #include "platform/desktop/DesktopStateFile.h"
+#include "support/PlantedLink.h"
 #include "support/QtPrinters.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -28,20 +28,13 @@ TEST(DesktopStateFileTest, EachScenarioKeepsItsOwnEntry) {
 
 TEST(DesktopStateFileTest, ALinkAtTheFileIsReplacedNotFollowed) {
     QTemporaryDir home;
-    const QString victim = home.filePath(QStringLiteral("victim"));
     const QString path = home.filePath(QStringLiteral("desktop-state.json"));
-    {
-        QFile file(victim);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{}");
-    }
-    ASSERT_TRUE(QFile::link(victim, path));
+    const testSupport::PlantedLink link(path, home.filePath(QStringLiteral("victim")), "{}");
+    ASSERT_TRUE(link.isPlanted());
     ASSERT_TRUE(writeStoredPositions(path, QStringLiteral("a"), {{QStringLiteral("Notefox"), 120}}));
     EXPECT_FALSE(QFileInfo(path).isSymLink());
     EXPECT_EQ(readStoredPositions(path, QStringLiteral("a")), (Positions{{QStringLiteral("Notefox"), 120}}));
-    QFile file(victim);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "{}");
+    EXPECT_FALSE(link.followed());
 }
 
 }  // namespace

@@ -11,9 +11,8 @@
 #include "platform/desktop/DesktopModel.h"
 #include "platform/desktop/Scenario.h"
 #include "platform/desktop/ScriptCommand.h"
+#include "support/PlantedLink.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -170,22 +169,14 @@ TEST_F(ScriptDriverTest, ForeignMenusOpenWithoutBlockingAndAreChosenFrom) {
 // replaced by the picture, and what the link led to stays as it was.
 TEST_F(ScriptDriverTest, AScreenshotReplacesALinkAtItsPathInsteadOfFollowingIt) {
     QTemporaryDir folder;
-    const QString victim = folder.filePath(QStringLiteral("victim"));
     const QString shot = folder.filePath(QStringLiteral("shots/desktop.png"));
-    {
-        QFile file(victim);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("keep me");
-    }
-    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("shots"))));
-    ASSERT_TRUE(QFile::link(victim, shot));
+    const testSupport::PlantedLink link(shot, folder.filePath(QStringLiteral("victim")), "keep me");
+    ASSERT_TRUE(link.isPlanted());
 
     EXPECT_EQ(run(QStringLiteral("screenshot %1\n").arg(shot)), 0) << readAll(err).toStdString();
     EXPECT_FALSE(QFileInfo(shot).isSymLink());
     EXPECT_FALSE(QImage(shot).isNull());
-    QFile kept(victim);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+    EXPECT_FALSE(link.followed());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "settings/MenuBarTab.h"
 
+#include "app/base/Localization.h"
 #include "platform/api/Time.h"
 #include "platform/ui/Switch.h"
 #include "settings/ChoicePicker.h"
@@ -308,6 +309,11 @@ TEST_F(MenuBarTabTest, ALanguageChangeRedrawsThePageInPlace) {
     EXPECT_EQ(
         rows[0].toObject().value(QStringLiteral("text")).toString(),
         QStringLiteral("Ordne die Menüleiste mit ⌘-Ziehen und lege unten fest, wo jedes Icon hingehört."));
+    // Looked up once more in the table of the language the program started in (English), the German
+    // description stays German.
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("text")).toString(),
+              L(QStringLiteral("menubar.arrange.desc")));
+    EXPECT_TRUE(rows[1].toObject().value(QStringLiteral("text")).toString().startsWith(u"Zeigt"));
     EXPECT_EQ(card(*tab, QStringLiteral("detectedItems"))[0].value(QStringLiteral("text")).toString(),
               QStringLiteral("Alpha"));
 }

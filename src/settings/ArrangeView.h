@@ -29,9 +29,10 @@ public:
     QJsonObject describe() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* background;
     TextLabel* title;
     platform::ui::MarkdownLabel* instruction;
     SymbolLabel* hidden;

@@ -6,6 +6,7 @@
 #include "engines/ScannerModel.h"
 #include "platform/api/ServiceSlot.h"
 #include "platform/api/Workspace.h"
+#include "settings/FlexibleSpace.h"
 #include "settings/KeyedRows.h"
 #include "settings/PushButton.h"
 #include "settings/SettingsCard.h"
@@ -67,7 +68,7 @@ MenuBarEnginePage::MenuBarEnginePage(const SettingsEnvironment& env, QWidget* pa
     header->setSpacing(kHeaderSpacing);
     appsHeader = new TextLabel(TextStyle::headline, Foreground::primary, false, this);
     header->addWidget(appsHeader);
-    header->addStretch(1);
+    addFlexibleSpace(header);
     rescan = new PushButton(PushButton::Size::small, this);
     rescan->setObjectName(QStringLiteral("rescan"));
     rescan->setSymbol(QStringLiteral("arrow.clockwise"));

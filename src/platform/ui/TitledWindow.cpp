@@ -53,6 +53,8 @@ void TitledWindow::center() {
 }
 
 void TitledWindow::makeKeyAndOrderFront() {
+    // A minimised window comes back, as ordering it front asks.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     if (toolkitHasWindowEffects()) raise();
     registration->makeKey();

@@ -24,6 +24,7 @@ public:
 
     // Places the window in the middle of the main screen's visible area (a bit above the middle).
     void center();
+    // Shows the window (restoring it when it is minimised) in front, as the key window.
     void makeKeyAndOrderFront();
     bool isKeyWindow() const;
     // Closes the window as its close button does.

@@ -6,12 +6,14 @@
 
 #include "app/base/Localization.h"
 #include "platform/api/Time.h"
+#include "platform/ui/ElidingLabel.h"
 #include "platform/ui/Switch.h"
 #include "settings/ChoicePicker.h"
 #include "settings/DetectedItemRow.h"
 #include "settings/MenuBarEnginePage.h"
 #include "settings/MenuBarSeparatorPage.h"
 #include "settings/SettingsEnvironment.h"
+#include "settings/SettingsRow.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsView.h"
 
@@ -164,6 +166,27 @@ TEST_F(MenuBarTabTest, PressingBarAsksToPinAndARefusalShowsTheOldPlacementAgain)
     EXPECT_EQ(prefs().placement(QStringLiteral("n:A")), ItemPlacement::bar);
     EXPECT_EQ(card(*tab, QStringLiteral("detectedItems"))[0].value(QStringLiteral("placement")).toString(),
               QStringLiteral("bar"));
+}
+
+TEST_F(MenuBarTabTest, ALongItemTitleIsCutOnOneLineWhileALongTileTitleWraps) {
+    const QString longTitle = QStringLiteral("A menu-bar item whose name goes on and on ").repeated(4);
+    ScannerModel::shared().setDetected(
+        {item(QStringLiteral("n:A"), QStringLiteral("Alpha")), item(QStringLiteral("n:B"), longTitle)});
+    const auto tab = make();
+    const auto& rows = static_cast<MenuBarSeparatorPage*>(tab->page())->detectedRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->height(), rows[0]->height()) << "one line";
+    const auto* cut = rows[1]->findChild<platform::ui::ElidingLabel*>();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->isElided());
+    EXPECT_EQ(rows[1]->picker()->geometry().right(), rows[0]->picker()->geometry().right())
+        << "the picker stays at the trailing edge";
+
+    auto* cpu = tab->findChild<Switch*>(QStringLiteral("systemTile.sys.cpu"))->parentWidget();
+    auto* ram = tab->findChild<Switch*>(QStringLiteral("systemTile.sys.ram"))->parentWidget();
+    static_cast<SettingsRow*>(cpu)->setTitle(longTitle);
+    desk.settle();
+    EXPECT_GT(cpu->height(), ram->height() + 10) << "the tile title wraps onto more lines";
 }
 
 TEST(MenuBarTabIcon, PictureElseSymbolElseTheKindOfItem) {

@@ -21,7 +21,9 @@ constexpr int kStatusBarLevel = 25;
 class ArrangePanel : public platform::ui::FloatingPanel {
 public:
     ArrangePanel()
-        : FloatingPanel(QStringLiteral("overlay"), platform::OwnWindowKind::overlay, kStatusBarLevel) {}
+        : FloatingPanel(QStringLiteral("overlay"), platform::OwnWindowKind::overlay, kStatusBarLevel) {
+        setCornerRadius(ArrangeView::cornerRadius);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {

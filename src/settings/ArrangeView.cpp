@@ -28,7 +28,6 @@ constexpr int kPadding = 16;
 constexpr int kSpacing = 10;
 constexpr int kRowSpacing = 8;
 constexpr int kLegendSpacer = 8;
-constexpr double kRadius = 16;
 
 const QString kTitle = QStringLiteral("Menüleiste anordnen");
 const QString kInstruction = QStringLiteral(
@@ -52,11 +51,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF frame = QRectF(rect());
-        painter.fillPath(continuousRoundedRect(frame, kRadius), currentAppearance() == Appearance::dark
-                                                                    ? QColor(38, 38, 40, 232)
-                                                                    : QColor(242, 242, 244, 236));
-        painter.strokePath(continuousRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5),
-                           QPen(QColor(255, 255, 255, static_cast<int>(0.08 * 255)), 1));
+        painter.fillPath(
+            continuousRoundedRect(frame, ArrangeView::cornerRadius),
+            currentAppearance() == Appearance::dark ? QColor(38, 38, 40, 232) : QColor(242, 242, 244, 236));
+        painter.strokePath(
+            continuousRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), ArrangeView::cornerRadius - 0.5),
+            QPen(QColor(255, 255, 255, static_cast<int>(0.08 * 255)), 1));
     }
 };
 

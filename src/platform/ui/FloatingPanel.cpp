@@ -1,6 +1,9 @@
 #include "platform/ui/FloatingPanel.h"
 
+#include "platform/ui/Shapes.h"
+
 #include <QJsonArray>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,21 @@ void FloatingPanel::setContentView(QWidget* view) {
 
 void FloatingPanel::resizeEvent(QResizeEvent*) {
     if (content) content->setGeometry(rect());
+    updateShape();
+}
+
+void FloatingPanel::setCornerRadius(double radius) {
+    cornerRadius = std::max(0.0, radius);
+    updateShape();
+}
+
+void FloatingPanel::updateShape() {
+    // Offscreen there is no window system to cut anything, and pictures show the painted corners.
+    if (cornerRadius <= 0 || !toolkitHasWindowEffects()) {
+        clearMask();
+        return;
+    }
+    setMask(QRegion(continuousRoundedRect(QRectF(rect()), cornerRadius).toFillPolygon().toPolygon()));
 }
 
 QRectF FloatingPanel::frame() const {

@@ -47,6 +47,11 @@ public:
     void animateFrame(const QRectF& frame, double seconds, QEasingCurve curve = QEasingCurve::OutCubic);
     bool isAnimatingFrame() const;
 
+    // Cuts the window to a rounded rectangle of this radius (0, the default, cuts nothing) under a window
+    // system, so that the corners outside a content's rounded shape show what is behind the panel also
+    // where no compositor blends the window's transparent pixels.
+    void setCornerRadius(double radius);
+
     // Orders the panel in front and makes it key (it can become key; the application stays inactive).
     void makeKeyAndOrderFront();
     void orderOut();
@@ -68,10 +73,12 @@ protected:
 
 private:
     void applyFrame(const QRectF& frame);
+    void updateShape();
     QPointer<QWidget> content;
     WindowRegistration* registration;
     std::function<QJsonObject()> describe;
     double alpha = 1.0;
+    double cornerRadius = 0;
     // The frame as last set: a toolkit window may take its new geometry only later.
     QRectF screenFrame;
     QPropertyAnimation fadeAnimation;

@@ -46,12 +46,20 @@ void FloatingPanel::setContentView(QWidget* view) {
 
 void FloatingPanel::resizeEvent(QResizeEvent*) {
     if (content) content->setGeometry(rect());
-    if (cornerRadius > 0) fitWindowToShape(this, continuousRoundedRect(QRectF(rect()), cornerRadius));
+    updateShape();
 }
 
 void FloatingPanel::setCornerRadius(double radius) {
-    cornerRadius = radius;
-    if (radius > 0) fitWindowToShape(this, continuousRoundedRect(QRectF(rect()), radius));
+    cornerRadius = std::max(0.0, radius);
+    updateShape();
+}
+
+void FloatingPanel::updateShape() {
+    if (cornerRadius <= 0) {
+        clearMask();
+        return;
+    }
+    fitWindowToShape(this, continuousRoundedRect(QRectF(rect()), cornerRadius));
 }
 
 QRectF FloatingPanel::frame() const {

@@ -72,6 +72,7 @@ protected:
 
 private:
     void applyFrame(const QRectF& frame);
+    void updateShape();
     QPointer<QWidget> content;
     WindowRegistration* registration;
     std::function<QJsonObject()> describe;

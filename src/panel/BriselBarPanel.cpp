@@ -100,6 +100,7 @@ void BriselBar::makePanel() {
     panel = std::make_unique<platform::ui::FloatingPanel>(QStringLiteral("panel"),
                                                           platform::OwnWindowKind::panel, kStatusBarLevel);
     panel->setFrame(QRectF(0, 0, 360, 160));
+    panel->setCornerRadius(kCornerRadius);
     QObject::connect(panel.get(), &platform::ui::FloatingPanel::didResignKey, panel.get(),
                      [this] { windowDidResignKey(); });
     panel->setDescription([this] {

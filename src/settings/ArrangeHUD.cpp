@@ -20,7 +20,9 @@ constexpr int kStatusBarLevel = 25;
 // key (so that Return reaches the Done button) without activating the program.
 class ArrangeHUD::Panel : public platform::ui::FloatingPanel {
 public:
-    Panel() : FloatingPanel(QStringLiteral("overlay"), platform::OwnWindowKind::overlay, kStatusBarLevel) {}
+    Panel() : FloatingPanel(QStringLiteral("overlay"), platform::OwnWindowKind::overlay, kStatusBarLevel) {
+        setCornerRadius(ArrangeView::cornerRadius);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {

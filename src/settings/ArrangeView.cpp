@@ -27,7 +27,6 @@ constexpr int kPadding = 16;
 constexpr int kSpacing = 10;
 constexpr int kRowSpacing = 8;
 constexpr int kLegendSpacer = 8;
-constexpr double kRadius = 16;
 
 const QString kTitle = QStringLiteral("Menüleiste anordnen");
 const QString kInstruction = QStringLiteral(
@@ -108,11 +107,11 @@ void ArrangeView::paintEvent(QPaintEvent*) {
     const Appearance appearance = currentAppearance();
     const QRectF frame = QRectF(rect());
     // The translucent background of a heads-up window, clipped to the rounded rectangle.
-    const QPainterPath shape = continuousRoundedRect(frame, kRadius);
+    const QPainterPath shape = continuousRoundedRect(frame, cornerRadius);
     painter.fillPath(shape,
                      appearance == Appearance::dark ? QColor(38, 38, 40, 232) : QColor(242, 242, 244, 236));
     // The border, stroked inside the shape.
-    painter.strokePath(continuousRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5),
+    painter.strokePath(continuousRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5),
                        QPen(QColor(255, 255, 255, static_cast<int>(0.08 * 255)), 1));
 }
 

@@ -1,5 +1,8 @@
 #include "platform/ui/FloatingPanel.h"
 
+#include "platform/ui/Shapes.h"
+#include "platform/ui/WindowSystem.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -43,6 +46,12 @@ void FloatingPanel::setContentView(QWidget* view) {
 
 void FloatingPanel::resizeEvent(QResizeEvent*) {
     if (content) content->setGeometry(rect());
+    if (cornerRadius > 0) fitWindowToShape(this, continuousRoundedRect(QRectF(rect()), cornerRadius));
+}
+
+void FloatingPanel::setCornerRadius(double radius) {
+    cornerRadius = radius;
+    if (radius > 0) fitWindowToShape(this, continuousRoundedRect(QRectF(rect()), radius));
 }
 
 QRectF FloatingPanel::frame() const {

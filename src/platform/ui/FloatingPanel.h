@@ -38,6 +38,10 @@ public:
     void setFrameOrigin(const QPointF& origin);
     void setContentSize(const QSizeF& size);
 
+    // The corner radius of the content's rounded background: where the window system cannot show a
+    // transparent corner, the window is cut to that shape instead.
+    void setCornerRadius(double radius);
+
     double alphaValue() const { return alpha; }
     void setAlphaValue(double value);
 
@@ -72,6 +76,7 @@ private:
     WindowRegistration* registration;
     std::function<QJsonObject()> describe;
     double alpha = 1.0;
+    double cornerRadius = 0;
     // The frame as last set: a toolkit window may take its new geometry only later.
     QRectF screenFrame;
     QPropertyAnimation fadeAnimation;

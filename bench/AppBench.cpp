@@ -74,8 +74,9 @@ void BM_ChevronClickToPanelWarm40(benchmark::State& state) {
     clearStoredDefaults();
     auto engine = MenuBarHideEngine::make(platform::DynamicRuntime::shared());
     auto controller = StatusBarController::make(*engine);
-    // The quick cache is filled 0.7 s after start.
-    desk.time.runFor(1.5);
+    // Past the first capture pass (1.3 s after start) and the re-hiding after it: the cache holds every
+    // item and nothing else runs when the chevron is clicked.
+    desk.time.runFor(5);
     DesktopModel& model = desk.desktop->model();
     const QPointF chevron = chevronOf(model);
     for (auto _ : state) {

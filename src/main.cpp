@@ -129,12 +129,14 @@ void printUsage() {
         "  --desktop-only   runs the desktop without Brisel (for the desktop's own scripts)\n");
 }
 
-// The program's own start-up: the application delegate with its status items, as a background agent (no
-// task-bar entry). The desktop's own scripts run the simulated desktop without the program
-// ("--desktop-only").
+// The program's own start-up: the application delegate with its status items, set as the application's
+// delegate, and the program a background agent (no task-bar entry). The application holds its delegate
+// weakly: the caller keeps the answer for the whole run. The desktop's own scripts run the simulated
+// desktop without the program ("--desktop-only").
 std::shared_ptr<platform::ApplicationDelegate> makeApplicationDelegate() {
     if (QCoreApplication::arguments().contains(QStringLiteral("--desktop-only"))) return nullptr;
     auto delegate = std::make_shared<AppDelegate>();
+    platform::Application::shared().setDelegate(delegate);
     platform::Application::shared().setActivationPolicy(platform::ActivationPolicy::Accessory);
     return delegate;
 }
@@ -230,7 +232,6 @@ int main(int argc, char** argv) {
     }
 
     const std::shared_ptr<platform::ApplicationDelegate> delegate = makeApplicationDelegate();
-    platform::Application::shared().setDelegate(delegate);
     const int exitCode = platform::Application::shared().run();
 
     platform::services::leaveInstanceRegistry();

@@ -127,10 +127,15 @@ void StatusBarController::rebuildFullCache() {
 
 void StatusBarController::finishFullCache(std::vector<BarItem> items) {
     buildingCache = false;
-    restoreOwnItems();
-    expanded = false;
-    revealingAlways = false;
-    applyLayout();
+    // A tile clicked while the pass ran has revealed the bar for its press, which waits behind the pass,
+    // and then for the item's menu: collapsing now would push the item out of reach. The end of that
+    // reveal collapses the bar and moves escaped items back.
+    if (!revealCollapseMonitor) {
+        restoreOwnItems();
+        expanded = false;
+        revealingAlways = false;
+        applyLayout();
+    }
     // An empty result is more likely a failed look than an empty bar: keep what is known.
     if (!items.empty()) {
         ScannerModel::shared().setDetected(std::move(items));

@@ -8,11 +8,7 @@
 #include "platform/api/Bundle.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Event.h"
-
-#include <QFont>
-#include <QFontDatabase>
-#include <QHash>
-#include <QPainter>
+#include "platform/ui/Symbols.h"
 
 namespace {
 
@@ -31,7 +27,7 @@ constexpr std::uint64_t kActionMask = platform::eventMask(platform::EventType::L
                                       platform::eventMask(platform::EventType::RightMouseUp);
 
 // The status items' symbols are drawn at 13 points, semibold.
-constexpr int kSymbolPixels = 16;
+constexpr double kSymbolPointSize = 13;
 
 }  // namespace
 
@@ -92,30 +88,10 @@ void StatusBarController::removeAlwaysSeparator() {
 }
 
 std::optional<QImage> StatusBarController::symbol(const QString& name) {
-    // The symbols the status items show, by their glyph names in the Material Icons font.
-    static const QHash<QString, QString> glyphs = {
-        {kChevronRight, QStringLiteral("chevron_right")},
-        {kChevronLeft, QStringLiteral("chevron_left")},
-        {kArrangeArrows, QStringLiteral("swap_horiz")},
-    };
-    static const QString family = QStringLiteral("Material Icons");
-    const auto glyph = glyphs.constFind(name);
-    if (glyph == glyphs.constEnd() || !QFontDatabase::hasFamily(family)) return std::nullopt;
-    QImage image(kSymbolPixels, kSymbolPixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font(family);
-    // The font's glyphs leave a margin; this size makes the chevron about as tall as a semibold
-    // 13-point symbol.
-    font.setPixelSize(kSymbolPixels + 4);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(-2, -2, kSymbolPixels + 4, kSymbolPixels + 4), Qt::AlignCenter, *glyph);
-    painter.end();
+    std::optional<QImage> image =
+        platform::ui::symbolImage(name, kSymbolPointSize, platform::ui::FontWeight::semibold);
     // The name is also the image's accessibility description.
-    image.setText(QStringLiteral("description"), name);
+    if (image) image->setText(QStringLiteral("description"), name);
     return image;
 }
 

@@ -61,7 +61,9 @@ void StatusBarController::finishReveal() {
     // the watch stays armed, and the 10 s start again once the press is made.
     if (activationsPending > 0) return;
     disarmRevealCollapse();
-    restoreOwnItems();
+    // A capture pass or a pin move under way keeps the separators at 1 point until it ends itself; the
+    // collapse then takes effect with its end.
+    if (!buildingCache && !pinning) restoreOwnItems();
     ensureCollapsed();
     platform::mainQueue::asyncAfter(kReHideDelay, weakly(&StatusBarController::reHideEscapedItems));
 }

@@ -16,11 +16,15 @@
 #include "stats/WeatherService.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +66,7 @@ public:
         // The scroll area fills its widget's background; the panel's own background shows instead.
         view->setAutoFillBackground(false);
         layout->addWidget(scroll);
+        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &PanelContainer::followPointer);
     }
 
 protected:
@@ -76,6 +81,21 @@ protected:
     }
 
 private:
+    // Scrolling moves the content under a resting pointer, and the toolkit tells the widgets that the
+    // pointer entered or left them only at its next move: a move where the pointer is makes the hover
+    // highlight and the pointing-hand cursor follow at once. (Offscreen the pointer is the desktop's,
+    // and its scripts deliver every enter and leave themselves.)
+    void followPointer() {
+        QWindow* handle = window()->windowHandle();
+        if (!platform::ui::toolkitHasWindowEffects() || !handle || !window()->isVisible()) return;
+        const QPoint global = QCursor::pos();
+        const QPoint local = window()->mapFromGlobal(global);
+        if (!window()->rect().contains(local)) return;
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(local), QPointF(global), Qt::NoButton,
+                         QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+        QCoreApplication::sendEvent(handle, &move);
+    }
+
     QScrollArea* scroll;
 };
 
@@ -100,6 +120,7 @@ void BriselBar::makePanel() {
     panel = std::make_unique<platform::ui::FloatingPanel>(QStringLiteral("panel"),
                                                           platform::OwnWindowKind::panel, kStatusBarLevel);
     panel->setFrame(QRectF(0, 0, 360, 160));
+    panel->setCornerRadius(kCornerRadius);
     QObject::connect(panel.get(), &platform::ui::FloatingPanel::didResignKey, panel.get(),
                      [this] { windowDidResignKey(); });
     panel->setDescription([this] {

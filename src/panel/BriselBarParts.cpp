@@ -193,8 +193,9 @@ void PromptButton::paintEvent(QPaintEvent*) {
     const double extent = symbolExtent(kPromptSymbol);
     drawSymbol(painter, row.next(extent, area.center().y() - extent / 2, extent), symbol, kPromptSymbol,
                FontWeight::regular, color);
-    const double w = textWidth(text(), kPromptFont);
+    // The title as it stands: the button's own text has its '&' doubled against mnemonics.
+    const double w = textWidth(title, kPromptFont);
     tilepainting::drawLine(painter,
                            row.next(std::min(w, area.width() - extent - 4), area.top(), area.height(), 4),
-                           text(), kPromptFont, color, Align::leading, rtl);
+                           title, kPromptFont, color, Align::leading, rtl);
 }

@@ -214,7 +214,7 @@ void BriselBarView::rebuild(const Body& body) {
     sectionTiles.clear();
     buttons.clear();
     header = nullptr;
-    QHash<QString, TileHover*> stillShown;
+    shownHovers.clear();
 
     if (body.header) {
         header = new WeatherHeaderView(*body.header, [] {
@@ -226,16 +226,13 @@ void BriselBarView::rebuild(const Body& body) {
     for (const SectionSpec& section : body.sections) {
         sectionTiles.push_back({section.title, {}});
         column->addWidget(makeSection(section));
-        for (PanelTileView* tile : sectionTiles.back().second) {
-            const QString id = tileIdentity(tile->content());
-            stillShown.insert(id, &tile->hover());
-        }
     }
     // Hover states of tiles that are gone go with them.
     for (auto it = hovers.begin(); it != hovers.end(); ++it) {
-        if (!stillShown.contains(it.key())) it.value()->deleteLater();
+        if (!shownHovers.contains(it.key())) it.value()->deleteLater();
     }
-    hovers = stillShown;
+    hovers = std::move(shownHovers);
+    shownHovers.clear();
     if (body.screenRecordingPrompt) {
         auto* prompt = new PromptButton(L(QStringLiteral("bar.grant")), QStringLiteral("lock.shield"), 2, [] {
             PermissionManager::requestScreenRecording();
@@ -337,11 +334,14 @@ PanelTileView* BriselBarView::tileCell(const TileContent& content, const QString
         };
     }
     const QString id = tileIdentity(content);
-    TileHover* hover = hovers.value(id);
-    if (!hover) {
-        hover = new TileHover(this);
-        hovers.insert(id, hover);
-    }
+    // Two tiles of one key (two windows of one application that tell nothing apart) each keep a
+    // hover state of their own: the key with how many tiles of it came before.
+    qsizetype repeat = 0;
+    while (shownHovers.contains(id + QLatin1Char('\n') + QString::number(repeat))) ++repeat;
+    const QString hoverKey = id + QLatin1Char('\n') + QString::number(repeat);
+    TileHover* hover = hovers.value(hoverKey);
+    if (!hover) hover = new TileHover(this);
+    shownHovers.insert(hoverKey, hover);
     auto* tile = new PanelTileView(content, tileStyle, std::move(action), hover);
     tile->setObjectName(QStringLiteral("tile:") + id);
     if (const auto* item = std::get_if<BarItem>(&content)) {

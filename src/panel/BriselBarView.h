@@ -137,8 +137,10 @@ private:
     QPointer<QWidget> header;
     std::vector<std::pair<QString, std::vector<PanelTileView*>>> sectionTiles;
     std::vector<QWidget*> buttons;
-    // One hover state per tile, kept across evaluations.
+    // One hover state per tile, kept across evaluations; the ones of the tiles being made while the
+    // content is rebuilt.
     QHash<QString, TileHover*> hovers;
+    QHash<QString, TileHover*> shownHovers;
     bool evaluationPending = false;
     int rebuildCount = 0;
     int evaluationCount = 0;

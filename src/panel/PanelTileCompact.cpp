@@ -44,7 +44,8 @@ void PanelTileView::paintGridTile(QPainter& painter, const QRectF& rect) const {
 
 void PanelTileView::paintRawGlyph(QPainter& painter, const QRectF& box) const {
     if (const auto image = itemImage(); image && !image->isNull()) {
-        drawAspectFit(painter, *image, box);
+        // A wide picture shows as it stands; any other stands in for a symbol, by its visible part.
+        drawAspectFit(painter, isValueGlyph() ? *image : visiblePart(*image), box);
     } else if (const auto name = symbol(); name && hasSymbol(*name)) {
         drawSymbol(painter, box, *name, 0.8 * box.height(), FontWeight::medium, accent());
     } else {
@@ -108,7 +109,7 @@ void StripRow::paint(QPainter& painter, const QRectF& rect, bool rtl) const {
 
 void StripRow::paintGlyph(QPainter& painter, const QRectF& box) const {
     if (image && !image->isNull()) {
-        drawTemplateAspectFit(painter, *image, box, accent);
+        drawTemplateAspectFit(painter, visiblePart(*image), box, accent);
     } else if (symbol && hasSymbol(*symbol)) {
         drawSymbol(painter, box, *symbol, 12, FontWeight::semibold, accent);
     } else {

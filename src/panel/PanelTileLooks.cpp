@@ -48,16 +48,27 @@ void PanelTileView::paintRingTile(QPainter& painter, const QRectF& rect) const {
     paintRing(painter, row.next(kRing, rect.center().y() - kRing / 2, kRing), value);
     const UiFont titleFont{11, FontWeight::medium};
     const UiFont valueFont{13, FontWeight::semibold};
+    const double textWidth = std::max(0.0, inner.width() - kRing - 8);
+    // Neither text has a line limit: a title wider than the column goes on in a second line.
+    const std::vector<QString> title = tilepainting::wrapped(titleText(), titleFont, textWidth);
+    const std::vector<QString> percent =
+        tilepainting::wrapped(percentLine(value, "%lld %%"), valueFont, textWidth);
     const double titleH = lineHeight(titleFont);
     const double valueH = lineHeight(valueFont);
-    const double top = rect.center().y() - (titleH + valueH) / 2;
-    const double textWidth = std::max(0.0, inner.width() - kRing - 8);
-    const QRectF column = row.next(textWidth, top, titleH + valueH, 8);
-    tilepainting::drawLine(painter, QRectF(column.left(), top, column.width(), titleH), titleText(),
-                           titleFont, foreground(Foreground::secondary), Align::leading, rtl);
-    tilepainting::drawLine(painter, QRectF(column.left(), top + titleH, column.width(), valueH),
-                           percentLine(value, "%lld %%"), valueFont, foreground(Foreground::primary),
-                           Align::leading, rtl);
+    const double height =
+        static_cast<double>(title.size()) * titleH + static_cast<double>(percent.size()) * valueH;
+    double y = rect.center().y() - height / 2;
+    const QRectF column = row.next(textWidth, y, height, 8);
+    for (const QString& line : title) {
+        tilepainting::drawLine(painter, QRectF(column.left(), y, column.width(), titleH), line, titleFont,
+                               foreground(Foreground::secondary), Align::leading, rtl);
+        y += titleH;
+    }
+    for (const QString& line : percent) {
+        tilepainting::drawLine(painter, QRectF(column.left(), y, column.width(), valueH), line, valueFont,
+                               foreground(Foreground::primary), Align::leading, rtl);
+        y += valueH;
+    }
 }
 
 void PanelTileView::paintRing(QPainter& painter, const QRectF& box, double value) const {
@@ -114,7 +125,7 @@ void PanelTileView::paintBadge(QPainter& painter, const QRectF& box, bool filled
     QRectF square(0, 0, glyph, glyph);
     square.moveCenter(box.center());
     if (const auto image = itemImage(); image && !image->isNull()) {
-        drawTemplateAspectFit(painter, *image, square, color);
+        drawTemplateAspectFit(painter, visiblePart(*image), square, color);
     } else if (const auto name = symbol(); name && hasSymbol(*name)) {
         drawSymbol(painter, box, *name, filled ? 0.5 * size : glyph - 2, FontWeight::semibold, color);
     } else {

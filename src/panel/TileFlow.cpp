@@ -10,23 +10,26 @@ namespace {
 
 constexpr double kUnproposedWidth = 320;
 
-// The walk both questions share: calls `place` with each tile's top-left corner; answers the height.
-template <class Place>
-double walk(double width, const std::vector<QSizeF>& sizes, double spacing, double lineSpacing, Place place) {
+// The walk both questions share, over `count` tiles whose ideal sizes `sizeAt` gives (asked once each):
+// calls `place` with each tile's index, top-left corner and size; answers the height.
+template <class SizeAt, class Place>
+double walk(double width, size_t count, double spacing, double lineSpacing, SizeAt sizeAt, Place place) {
     double x = 0, y = 0, rowHeight = 0;
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        const QSizeF& size = sizes[i];
+    for (size_t i = 0; i < count; ++i) {
+        const QSizeF size = sizeAt(i);
         if (x + size.width() > width && x > 0) {
             y += rowHeight + lineSpacing;
             x = 0;
             rowHeight = 0;
         }
-        place(i, QPointF(x, y));
+        place(i, QPointF(x, y), size);
         x += size.width() + spacing;
         rowHeight = std::max(rowHeight, size.height());
     }
     return y + rowHeight;
 }
+
+void placeNothing(size_t, QPointF, QSizeF) {}
 
 }  // namespace
 
@@ -42,14 +45,17 @@ TileFlow::~TileFlow() {
 QSizeF TileFlow::sizeThatFits(std::optional<double> proposedWidth, const std::vector<QSizeF>& sizes,
                               double spacing, double lineSpacing) {
     const double width = proposedWidth.value_or(kUnproposedWidth);
-    return QSizeF(width, walk(width, sizes, spacing, lineSpacing, [](size_t, QPointF) {}));
+    return QSizeF(width, walk(
+                             width, sizes.size(), spacing, lineSpacing, [&](size_t i) { return sizes[i]; },
+                             placeNothing));
 }
 
 std::vector<QRectF> TileFlow::placeSubviews(const QRectF& bounds, const std::vector<QSizeF>& sizes,
                                             double spacing, double lineSpacing) {
     std::vector<QRectF> places(sizes.size());
-    walk(bounds.width(), sizes, spacing, lineSpacing,
-         [&](size_t i, QPointF at) { places[i] = QRectF(bounds.topLeft() + at, sizes[i]); });
+    walk(
+        bounds.width(), sizes.size(), spacing, lineSpacing, [&](size_t i) { return sizes[i]; },
+        [&](size_t i, QPointF at, QSizeF size) { places[i] = QRectF(bounds.topLeft() + at, size); });
     return places;
 }
 
@@ -68,20 +74,19 @@ QLayoutItem* TileFlow::takeAt(int index) {
     return item;
 }
 
-std::vector<QSizeF> TileFlow::idealSizes() const {
-    std::vector<QSizeF> sizes;
-    sizes.reserve(items.size());
-    for (QLayoutItem* item : items) sizes.emplace_back(item->sizeHint());
-    return sizes;
-}
+QSizeF TileFlow::idealSize(size_t index) const { return QSizeF(items[index]->sizeHint()); }
 
 int TileFlow::heightForWidth(int width) const {
-    return static_cast<int>(std::ceil(sizeThatFits(width, idealSizes(), gap, lineGap).height()));
+    const double height = walk(
+        width, items.size(), gap, lineGap, [this](size_t i) { return idealSize(i); }, placeNothing);
+    return static_cast<int>(std::ceil(height));
 }
 
 QSize TileFlow::sizeHint() const {
-    const QSizeF size = sizeThatFits(std::nullopt, idealSizes(), gap, lineGap);
-    return QSize(static_cast<int>(size.width()), static_cast<int>(std::ceil(size.height())));
+    const double height = walk(
+        kUnproposedWidth, items.size(), gap, lineGap, [this](size_t i) { return idealSize(i); },
+        placeNothing);
+    return QSize(static_cast<int>(kUnproposedWidth), static_cast<int>(std::ceil(height)));
 }
 
 QSize TileFlow::minimumSize() const {
@@ -92,10 +97,13 @@ QSize TileFlow::minimumSize() const {
 
 void TileFlow::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
-    const std::vector<QRectF> places = placeSubviews(QRectF(rect), idealSizes(), gap, lineGap);
-    for (size_t i = 0; i < items.size(); ++i) {
-        // QLayout mirrors the place in a right-to-left layout.
-        items[i]->setGeometry(QStyle::visualRect(
-            parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight, rect, places[i].toRect()));
-    }
+    const Qt::LayoutDirection direction =
+        parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
+    walk(
+        rect.width(), items.size(), gap, lineGap, [this](size_t i) { return idealSize(i); },
+        [&](size_t i, QPointF at, QSizeF size) {
+            // QLayout mirrors the place in a right-to-left layout.
+            const QRect place = QRectF(QPointF(rect.topLeft()) + at, size).toRect();
+            items[i]->setGeometry(QStyle::visualRect(direction, rect, place));
+        });
 }

@@ -42,7 +42,7 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
-    std::vector<QSizeF> idealSizes() const;
+    QSizeF idealSize(size_t index) const;
     double gap;
     double lineGap;
     std::vector<QLayoutItem*> items;

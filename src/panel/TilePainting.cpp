@@ -2,6 +2,9 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace tilepainting {
 
@@ -15,6 +18,23 @@ QRectF LeadingRow::next(double width, double top, double height, double spacing)
 QString elided(const QString& text, const platform::ui::UiFont& font, double width) {
     if (platform::ui::textWidth(text, font) <= width + 0.01) return text;
     return QFontMetricsF(font.font()).elidedText(text, Qt::ElideRight, width);
+}
+
+std::vector<QString> wrapped(const QString& text, const platform::ui::UiFont& font, double width) {
+    if (text.isEmpty() || platform::ui::textWidth(text, font) <= width + 0.01) return {text};
+    QTextLayout layout(text, font.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    std::vector<QString> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        lines.push_back(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    if (lines.empty()) lines.push_back(text);
+    return lines;
 }
 
 void drawLine(QPainter& painter, const QRectF& box, const QString& text, const platform::ui::UiFont& font,

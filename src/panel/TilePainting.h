@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 
 namespace tilepainting {
@@ -35,5 +37,8 @@ void drawLine(QPainter& painter, const QRectF& box, const QString& text, const p
               const QColor& color, Align align, bool rightToLeft);
 // The text cut with an ellipsis to `width`.
 QString elided(const QString& text, const platform::ui::UiFont& font, double width);
+// The text broken into lines no wider than `width`: at word boundaries, inside a word that is wider
+// on its own. An empty text is one empty line.
+std::vector<QString> wrapped(const QString& text, const platform::ui::UiFont& font, double width);
 
 }  // namespace tilepainting

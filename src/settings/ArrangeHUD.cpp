@@ -17,10 +17,13 @@ constexpr int kStatusBarLevel = 25;
 }  // namespace
 
 // The overlay's window: a borderless panel at the status bar's level, on every space, that can become
-// key (so that Return reaches the Done button) without activating the program.
-class ArrangeHUD::Panel : public platform::ui::FloatingPanel {
+// key (so that Return reaches the Done button) without activating the program, and never main.
+class ArrangePanel : public platform::ui::FloatingPanel {
 public:
-    Panel() : FloatingPanel(QStringLiteral("overlay"), platform::OwnWindowKind::overlay, kStatusBarLevel) {}
+    ArrangePanel()
+        : FloatingPanel(QStringLiteral("overlay"), platform::OwnWindowKind::overlay, kStatusBarLevel) {
+        setCornerRadius(ArrangeView::cornerRadius);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -40,10 +43,10 @@ ArrangeHUD& ArrangeHUD::shared() {
 
 ArrangeHUD::~ArrangeHUD() = default;
 
-std::unique_ptr<ArrangeHUD::Panel> ArrangeHUD::makePanel() {
+std::unique_ptr<ArrangePanel> ArrangeHUD::makePanel() {
     // The window must go before the application object does, which ends before this instance.
     qAddPostRoutine([] { ArrangeHUD::shared().panel.reset(); });
-    auto made = std::make_unique<Panel>();
+    auto made = std::make_unique<ArrangePanel>();
     made->setFrame(QRectF(0, 0, width, 150));
     return made;
 }

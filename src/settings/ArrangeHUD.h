@@ -14,6 +14,7 @@
 namespace platform::ui {
 class FloatingPanel;
 }
+class ArrangePanel;
 
 class ArrangeHUD {
 public:
@@ -45,8 +46,7 @@ public:
 
 private:
     ArrangeHUD() = default;
-    class Panel;
-    static std::unique_ptr<Panel> makePanel();
+    static std::unique_ptr<ArrangePanel> makePanel();
     void done();
-    std::unique_ptr<Panel> panel;
+    std::unique_ptr<ArrangePanel> panel;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Symbols.h"
 #include "settings/ArrangeHUD.h"
+#include "settings/FlexibleSpace.h"
 #include "settings/LeadingAlignment.h"
 #include "settings/PushButton.h"
 #include "settings/SymbolLabel.h"
@@ -27,7 +28,6 @@ constexpr int kPadding = 16;
 constexpr int kSpacing = 10;
 constexpr int kRowSpacing = 8;
 constexpr int kLegendSpacer = 8;
-constexpr double kRadius = 16;
 
 const QString kTitle = QStringLiteral("Menüleiste anordnen");
 const QString kInstruction = QStringLiteral(
@@ -36,12 +36,38 @@ const QString kInstruction = QStringLiteral(
 const QString kHidden = QStringLiteral("links = versteckt");
 const QString kVisible = QStringLiteral("rechts = sichtbar");
 const QString kDone = QStringLiteral("Fertig");
+
+// The translucent material of a heads-up window, blended with what lies behind the window and always
+// active, clipped to the overlay's rounded rectangle, with the faint border of that rectangle stroked
+// inside it on top. It lies under every other view of the overlay and takes no clicks.
+class ArrangeVisualEffect : public QWidget {
+public:
+    explicit ArrangeVisualEffect(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = QRectF(rect());
+        painter.fillPath(
+            continuousRoundedRect(frame, ArrangeView::cornerRadius),
+            currentAppearance() == Appearance::dark ? QColor(38, 38, 40, 232) : QColor(242, 242, 244, 236));
+        painter.strokePath(
+            continuousRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), ArrangeView::cornerRadius - 0.5),
+            QPen(QColor(255, 255, 255, static_cast<int>(0.08 * 255)), 1));
+    }
+};
+
 }  // namespace
 
 ArrangeView::ArrangeView(std::function<void()> onDone, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("arrangeView"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(static_cast<int>(ArrangeHUD::width));
+    // Made first, so that it lies under the content.
+    background = new ArrangeVisualEffect(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(kSpacing);
@@ -77,8 +103,7 @@ ArrangeView::ArrangeView(std::function<void()> onDone, QWidget* parent) : QWidge
     visible = new SymbolLabel(QStringLiteral("eye"), TextStyle::caption, Foreground::secondary, false, this);
     visible->setShownText(frameworkText(kVisible));
     legend->addWidget(hidden);
-    legend->addSpacing(kLegendSpacer);
-    legend->addStretch(1);
+    addFlexibleSpace(legend, kLegendSpacer);
     legend->addWidget(visible);
     column->addLayout(legend);
 
@@ -102,18 +127,9 @@ int ArrangeView::fittingHeight() const {
                                        : column->totalSizeHint().height();
 }
 
-void ArrangeView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const Appearance appearance = currentAppearance();
-    const QRectF frame = QRectF(rect());
-    // The translucent background of a heads-up window, clipped to the rounded rectangle.
-    const QPainterPath shape = continuousRoundedRect(frame, kRadius);
-    painter.fillPath(shape,
-                     appearance == Appearance::dark ? QColor(38, 38, 40, 232) : QColor(242, 242, 244, 236));
-    // The border, stroked inside the shape.
-    painter.strokePath(continuousRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5),
-                       QPen(QColor(255, 255, 255, static_cast<int>(0.08 * 255)), 1));
+void ArrangeView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    background->setGeometry(rect());
 }
 
 QJsonObject ArrangeView::describe() const {

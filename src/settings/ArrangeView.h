@@ -21,6 +21,9 @@ class ArrangeView : public QWidget {
 public:
     explicit ArrangeView(std::function<void()> onDone, QWidget* parent = nullptr);
 
+    // The radius of the view's rounded background.
+    static constexpr double cornerRadius = 16;
+
     PushButton* doneButton() const { return done; }
     // The height the content needs at its width.
     int fittingHeight() const;
@@ -29,9 +32,10 @@ public:
     QJsonObject describe() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* background;
     TextLabel* title;
     platform::ui::MarkdownLabel* instruction;
     SymbolLabel* hidden;

@@ -14,15 +14,17 @@ constexpr int kSpacing = 10;
 }  // namespace
 
 FormRow::FormRow(QWidget* control, QWidget* parent) : QWidget(parent), trailing(control) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, kVerticalPadding, 0, kVerticalPadding);
-    column->setSpacing(2);
-    top = new QHBoxLayout();
+    top = new QHBoxLayout(this);
+    top->setContentsMargins(0, kVerticalPadding, 0, kVerticalPadding);
     top->setSpacing(kSpacing);
-    column->addLayout(top);
+    // The label and its note share the leading column, so a long note wraps beside the control
+    // rather than running under it.
+    leading = new QVBoxLayout();
+    leading->setSpacing(2);
+    top->addLayout(leading, 1);
     title = new TextLabel(TextStyle::body, Foreground::primary, true, this);
     title->setMinimumHeight(kMinimumLine);
-    top->addWidget(title, 1);
+    leading->addWidget(title);
     if (control) {
         control->setParent(this);
         top->addWidget(control, 0, Qt::AlignVCenter);
@@ -38,7 +40,7 @@ void FormRow::setNote(const QString& text) {
     if (!noteView) {
         if (text.isEmpty()) return;
         noteView = new TextLabel(TextStyle::caption, Foreground::secondary, true, this);
-        static_cast<QVBoxLayout*>(layout())->addWidget(noteView);
+        leading->addWidget(noteView);
     }
     noteView->setShownText(text);
     noteView->setVisible(!text.isEmpty());

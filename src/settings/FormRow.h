@@ -1,11 +1,13 @@
 #pragma once
 // One row of a grouped form (the General and Language tabs): its label at the leading edge, wrapping
-// when the width is short, and its control at the trailing edge; an optional note below the label.
+// when the width is short, and its control at the trailing edge; an optional note below the label, in
+// the label's column.
 
 #include <QWidget>
 
 class TextLabel;
 class QHBoxLayout;
+class QVBoxLayout;
 
 class FormRow : public QWidget {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
 
 private:
     QHBoxLayout* top;
+    QVBoxLayout* leading;
     TextLabel* title;
     TextLabel* noteView = nullptr;
     QWidget* trailing;

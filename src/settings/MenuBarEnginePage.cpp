@@ -4,15 +4,16 @@
 #include "app/base/Preferences.h"
 #include "engines/MenuBarHideEngine.h"
 #include "engines/ScannerModel.h"
-#include "platform/api/ServiceSlot.h"
-#include "platform/api/Workspace.h"
+#include "settings/FlexibleSpace.h"
 #include "settings/KeyedRows.h"
+#include "settings/MenuBarAppRow.h"
 #include "settings/PushButton.h"
 #include "settings/SettingsCard.h"
 #include "settings/SettingsPalette.h"
 #include "settings/SwitchRow.h"
 #include "settings/SymbolLabel.h"
 #include "settings/SymbolView.h"
+#include "settings/SystemItemRow.h"
 #include "settings/TextLabel.h"
 
 #include <QHBoxLayout>
@@ -29,29 +30,12 @@ constexpr int kSpacerMinimum = 8;
 constexpr int kPlaceholderHeight = 120;
 constexpr int kSystemHeaderTopPadding = 4;
 constexpr double kSymbolSize = 13;
-// The bundle identifier an application's row stands for.
-constexpr const char* kBundleProperty = "bundleID";
 
 TextLabel* makeNote(QWidget* parent) {
     return new TextLabel(TextStyle::caption, Foreground::secondary, true, parent);
 }
 
-// The icon of the first running application with that bundle identifier, asked afresh each time.
-QHash<QString, QImage> runningIcons() {
-    QHash<QString, QImage> icons;
-    if (!platform::ServiceSlot<platform::Workspace>::isInstalled()) return icons;
-    for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications()) {
-        if (!app.bundleIdentifier || icons.contains(*app.bundleIdentifier)) continue;
-        icons.insert(*app.bundleIdentifier, app.icon.value_or(QImage()));
-    }
-    return icons;
-}
-
 }  // namespace
-
-QString MenuBarEnginePage::appSwitchName(const QString& bundleID) {
-    return QStringLiteral("app.") + bundleID;
-}
 
 MenuBarEnginePage::MenuBarEnginePage(const SettingsEnvironment& env, QWidget* parent)
     : MenuBarPage(parent), environment(env) {
@@ -67,7 +51,7 @@ MenuBarEnginePage::MenuBarEnginePage(const SettingsEnvironment& env, QWidget* pa
     header->setSpacing(kHeaderSpacing);
     appsHeader = new TextLabel(TextStyle::headline, Foreground::primary, false, this);
     header->addWidget(appsHeader);
-    header->addStretch(1);
+    addFlexibleSpace(header);
     rescan = new PushButton(PushButton::Size::small, this);
     rescan->setObjectName(QStringLiteral("rescan"));
     rescan->setSymbol(QStringLiteral("arrow.clockwise"));
@@ -94,10 +78,7 @@ MenuBarEnginePage::MenuBarEnginePage(const SettingsEnvironment& env, QWidget* pa
     systemCard = new SettingsCard(SettingsCard::Look::card, this);
     systemCard->setObjectName(QStringLiteral("systemItems"));
     for (const MenuBarHideEngine::SystemItem& item : MenuBarHideEngine::knownSystemItems()) {
-        auto* row = new SwitchRow(SettingsRow::Title::oneLine, kSpacerMinimum,
-                                  QStringLiteral("systemItem.%1").arg(item.id),
-                                  [&prefs, id = item.id](bool on) { prefs.setSystemItemHidden(id, !on); });
-        row->icon()->setSymbol(item.symbol, kSymbolSize, Foreground::secondary);
+        auto* row = new SystemItemRow(item, prefs);
         systemCard->addRow(row);
         systemRows.push_back(row);
     }
@@ -119,11 +100,7 @@ void MenuBarEnginePage::draw() {
     appsEmpty->setShownText(L(QStringLiteral("menubar.engine.empty")));
     appsNote->setShownText(L(QStringLiteral("menubar.engine.appsNote")));
     systemHeader->setShownText(L(QStringLiteral("menubar.engine.system")));
-    const auto& items = MenuBarHideEngine::knownSystemItems();
-    for (size_t i = 0; i < items.size(); ++i) {
-        systemRows[i]->setTitle(L(items[i].labelKey));
-        systemRows[i]->setOn(!prefs.isSystemItemHidden(items[i].id));
-    }
+    for (SystemItemRow* row : systemRows) row->draw();
     // "Spotlight" is the view framework's own text, not one of ours.
     spotlight->setTitle(frameworkText(QStringLiteral("Spotlight")));
     spotlight->setOn(!prefs.hideSpotlight());
@@ -132,7 +109,6 @@ void MenuBarEnginePage::draw() {
 }
 
 void MenuBarEnginePage::drawApps() {
-    Preferences& prefs = environment.prefs;
     const std::vector<MenuBarApps::Entry>& apps = environment.scanner.menuBarApps();
     appsEmpty->setVisible(apps.empty());
     appsCard->setVisible(!apps.empty());
@@ -140,29 +116,15 @@ void MenuBarEnginePage::drawApps() {
     QStringList keys;
     for (const MenuBarApps::Entry& app : apps) keys << app.bundleID;
     const auto rearranged = rowsForKeys(
-        appRows, keys, [](const SwitchRow* row) { return row->property(kBundleProperty).toString(); },
-        [&prefs](const QString& bundleID) {
-            auto* row = new SwitchRow(SettingsRow::Title::oneLine, kSpacerMinimum, appSwitchName(bundleID),
-                                      [&prefs, bundleID](bool on) { prefs.setBundleHidden(bundleID, !on); });
-            row->setProperty(kBundleProperty, bundleID);
-            return row;
-        });
+        appRows, keys, [](const MenuBarAppRow* row) { return row->bundleID(); },
+        [this](const QString& bundleID) { return new MenuBarAppRow(bundleID, environment.prefs); });
     if (rearranged) {
         appRows = *rearranged;
         appsCard->setRows(std::vector<QWidget*>(appRows.begin(), appRows.end()));
     }
-    const QHash<QString, QImage> icons = apps.empty() ? QHash<QString, QImage>() : runningIcons();
-    for (size_t i = 0; i < apps.size(); ++i) {
-        SwitchRow* row = appRows[i];
-        row->setTitle(apps[i].name);
-        const QImage icon = icons.value(apps[i].bundleID);
-        if (!icon.isNull()) {
-            row->icon()->setImage(icon);
-        } else {
-            row->icon()->setSymbol(QStringLiteral("app.dashed"), kSymbolSize, Foreground::secondary);
-        }
-        row->setOn(!prefs.isBundleHidden(apps[i].bundleID));
-    }
+    const QHash<QString, QImage> icons =
+        apps.empty() ? QHash<QString, QImage>() : MenuBarAppRow::runningIcons();
+    for (size_t i = 0; i < apps.size(); ++i) appRows[i]->draw(apps[i], icons.value(apps[i].bundleID));
 }
 
 QJsonArray MenuBarEnginePage::describeRows() const {
@@ -181,7 +143,7 @@ QJsonArray MenuBarEnginePage::describeRows() const {
                                {QStringLiteral("text"), appsEmpty->text()}});
     } else {
         QJsonArray rows;
-        for (const SwitchRow* row : appRows) rows.append(row->describe());
+        for (const MenuBarAppRow* row : appRows) rows.append(row->describe());
         out.append(appsCard->describe(rows));
     }
     out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("note")},
@@ -189,7 +151,7 @@ QJsonArray MenuBarEnginePage::describeRows() const {
     out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("header")},
                            {QStringLiteral("text"), systemHeader->text()}});
     QJsonArray system;
-    for (const SwitchRow* row : systemRows) system.append(row->describe());
+    for (const SystemItemRow* row : systemRows) system.append(row->describe());
     system.append(spotlight->describe());
     out.append(systemCard->describe(system));
     out.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("note")},

@@ -9,10 +9,12 @@
 
 #include <vector>
 
+class MenuBarAppRow;
 class PushButton;
 class SettingsCard;
 class SwitchRow;
 class SymbolLabel;
+class SystemItemRow;
 class TextLabel;
 
 class MenuBarEnginePage : public MenuBarPage {
@@ -23,9 +25,6 @@ public:
     void draw() override;
     QJsonArray describeRows() const override;
 
-    // The switch's object name of an application's row.
-    static QString appSwitchName(const QString& bundleID);
-
 private:
     void drawApps();
 
@@ -35,11 +34,11 @@ private:
     PushButton* rescan;
     TextLabel* appsEmpty;
     SettingsCard* appsCard;
-    std::vector<SwitchRow*> appRows;
+    std::vector<MenuBarAppRow*> appRows;
     TextLabel* appsNote;
     TextLabel* systemHeader;
     SettingsCard* systemCard;
-    std::vector<SwitchRow*> systemRows;
+    std::vector<SystemItemRow*> systemRows;
     SwitchRow* spotlight;
     TextLabel* inputNote;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/MarkdownLabel.h"
 #include "platform/ui/Symbols.h"
 #include "settings/DetectedItemRow.h"
+#include "settings/FlexibleSpace.h"
 #include "settings/KeyedRows.h"
 #include "settings/LeadingAlignment.h"
 #include "settings/PlacementChoice.h"
@@ -38,8 +39,6 @@ constexpr int kPageSpacing = 12;
 constexpr int kBoxSpacing = 8;
 constexpr int kBoxPadding = 6;
 constexpr int kHeaderSpacing = 6;
-// The view framework's default spacer minimum.
-constexpr int kDefaultSpacer = 8;
 constexpr int kPlaceholderHeight = 120;
 constexpr double kSymbolSize = 13;
 
@@ -94,7 +93,7 @@ MenuBarSeparatorPage::MenuBarSeparatorPage(const SettingsEnvironment& env, QWidg
     tilesCard->setObjectName(QStringLiteral("systemTiles"));
     Preferences& prefs = environment.prefs;
     for (const MenuBarTab::SysRow& entry : MenuBarTab::systemRows()) {
-        auto* row = new SwitchRow(SettingsRow::Title::wraps, kDefaultSpacer,
+        auto* row = new SwitchRow(SettingsRow::Title::wraps, defaultSpacerMinimum,
                                   QStringLiteral("systemTile.") + entry.key,
                                   [&prefs, key = entry.key](bool on) { prefs.setItemHidden(key, !on); });
         row->icon()->setSymbol(entry.symbol, kSymbolSize, Foreground::secondary);
@@ -107,7 +106,7 @@ MenuBarSeparatorPage::MenuBarSeparatorPage(const SettingsEnvironment& env, QWidg
     header->setSpacing(kHeaderSpacing);
     detectedHeader = new TextLabel(TextStyle::headline, Foreground::primary, false, this);
     header->addWidget(detectedHeader);
-    header->addStretch(1);
+    addFlexibleSpace(header);
     const UiFont caption = textStyle(TextStyle::caption);
     auto* refreshIcon = new SymbolView(QSize(static_cast<int>(symbolExtent(caption.size)) + 1,
                                              static_cast<int>(symbolExtent(caption.size)) + 1),

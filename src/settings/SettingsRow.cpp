@@ -31,8 +31,9 @@ SettingsRow::SettingsRow(Title title, int spacerMinimum, QWidget* trailing, QWid
         row->addWidget(wrapping, 1);
     }
     // The title takes the width the row leaves over, so the control stays at the trailing edge; the
-    // spacer's minimum stands between the two, with the row's spacing on either side of it.
-    row->addSpacing(spacerMinimum);
+    // spacer's minimum stands between the two, with the row's spacing on either side of it. The layout
+    // puts its spacing only between widgets, so the spacing after the spacer is part of it.
+    row->addSpacing(spacerMinimum + kSpacing);
     if (trailing) {
         trailing->setParent(this);
         row->addWidget(trailing, 0, Qt::AlignVCenter);

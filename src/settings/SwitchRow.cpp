@@ -8,6 +8,7 @@ SwitchRow::SwitchRow(Title title, int spacerMinimum, const QString& switchName,
     : SettingsRow(title, spacerMinimum, new platform::ui::Switch(), parent) {
     toggle = static_cast<platform::ui::Switch*>(trailing());
     toggle->setObjectName(switchName);
+    toggle->setControlSize(platform::ui::Switch::ControlSize::mini);
     connect(toggle, &QAbstractButton::clicked, this, [write = std::move(write)](bool on) { write(on); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A settings row whose trailing control is a switch without a title (the rows of the Menu bar tab's
-// cards). The switch keeps no state of its own: each drawing sets it from the stored value, and only
+// A settings row whose trailing control is a mini switch without a title (the rows of the Menu bar
+// tab's cards). The switch keeps no state of its own: each drawing sets it from the stored value, and only
 // the user's change (a click, or a script setting it) reaches the row's writer.
 
 #include "settings/SettingsRow.h"

@@ -142,6 +142,24 @@ TEST_F(AppDelegateLaunch, TheDiagnosticRestrictsReleasesAndEndsWithItsReport) {
     EXPECT_EQ(exitStatus, 0);
 }
 
+TEST_F(AppDelegateLaunch, OnlyWholeArgumentsInTheirOwnCaseCount) {
+    const auto settingsShown = [] {
+        const SettingsWindow* window = SettingsWindowController::shared().window();
+        return window && window->isVisible();
+    };
+    ASSERT_FALSE(settingsShown());
+    // Each starts the program as usual: no diagnostic, no settings window.
+    for (const char* argument : {"--hidetest=1", "--HIDETEST", "-hidetest", "--settingsX", "--Settings"}) {
+        AppDelegate normal = delegate({QStringLiteral("brisel"), QString::fromLatin1(argument)});
+        normal.applicationDidFinishLaunching();
+        EXPECT_TRUE(normal.controller()) << argument;
+        EXPECT_FALSE(settingsShown()) << argument;
+    }
+    app.wait(8);
+    EXPECT_TRUE(report().isEmpty());
+    EXPECT_FALSE(exitStatus);
+}
+
 TEST(AppDelegateDiagnostic, AFailedRestrictionIsReportedAndEndsWithStatusOne) {
     AppDesk app(kSeparatorDesktop);
     std::optional<int> exitStatus;

@@ -14,9 +14,12 @@ using namespace testSupport;
 
 namespace {
 
-// Revealed, right to left left of the chevron (696): Chatbot, Stubborn (its item offers no action),
-// Passkeep, the wide Meter, and Notefox, which then still lies in the application-menu zone.
+// Revealed, right to left left of the chevron (696): Chatter, whose key holds only part of a name that
+// needs a synthetic click, Chatbot, Stubborn (its item offers no action), Passkeep, the wide Meter, and
+// Notefox, which then still lies in the application-menu zone.
 const QByteArray kTileDesktop = clockDesktop(800, 600, R"(
+  { "name": "Chatter", "bundleId": "com.example.chat", "policy": "accessory",
+    "items": [ { "width": 8, "symbol": "bubble", "title": "Chatter", "position": 45 } ] },
   { "name": "Chatbot", "bundleId": "com.example.ChatGPT", "policy": "accessory",
     "items": [ { "symbol": "bubble", "title": "Chatbot", "position": 50 } ] },
   { "name": "Stubborn", "bundleId": "com.example.stubborn", "policy": "accessory",
@@ -95,6 +98,7 @@ TEST(StatusBarActivation, EachRoadToTheItemOpensItsMenu) {
     const Case cases[] = {
         {"Notefox", "b:com.example.notefox#Item-0", true, true, false},
         {"Chatbot", "b:com.example.ChatGPT#Item-0", true, false, true},
+        {"Chatter", "b:com.example.chat#Item-0", true, false, false},
         {"Stubborn", "b:com.example.stubborn#Item-0", true, false, true},
         {"Monitor", "n:Meter", false, false, true},
         // Without accessibility the fresh recognition cannot name an unnamed item: it is found by its
@@ -117,6 +121,11 @@ TEST(StatusBarActivation, EachRoadToTheItemOpensItsMenu) {
         EXPECT_EQ(!drags.empty(), c.moved) << c.owner;
         if (c.moved && !drags.empty()) {
             EXPECT_EQ(drags[0].toX, chevron - 40) << c.owner;
+            // Read again 0.34 s after the drop and pressed there; a synthetic click's mouse-down, which
+            // opens the menu, follows the pointer's warp by 0.03 s.
+            const auto opened = app.model().log(QStringLiteral("menuOpened"));
+            ASSERT_EQ(opened.size(), 1u) << c.owner;
+            EXPECT_NEAR(opened[0].time - drags[0].time, c.synthetic ? 0.34 + 0.03 : 0.34, 1e-6) << c.owner;
         }
         EXPECT_EQ(app.pointerOver(owner), c.synthetic) << c.owner;
     }

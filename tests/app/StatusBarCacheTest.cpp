@@ -50,6 +50,21 @@ TEST(StatusBarCache, BeforeTheFirstPassThePanelLeavesOutHiddenAndPinnedItems) {
     }
 }
 
+TEST(StatusBarCache, ACandidatesRightEdgeMayReachTwoPointsPastTheChevronsLeftEdge) {
+    // The chevron's left edge stands at 696. Two named windows below the menu bar, where accessibility
+    // finds no item, end 2 and 2.5 points right of it.
+    ControllerDesk app(clockDesktop(800, 300, R"(
+  { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
+    "items": [ { "width": 22, "symbol": "note", "title": "Notefox" } ] })",
+                                    R"("windows": [
+  { "layer": 25, "owner": "Edger", "name": "WiFi", "bounds": [678, 26, 20, 10] },
+  { "layer": 25, "owner": "Edger", "name": "Bluetooth", "bounds": [678.5, 26, 20, 10] } ])"));
+    app.makeController();
+    app.wait(0.75);
+    ASSERT_EQ(app.chevronLeft(), 696);
+    EXPECT_EQ(ControllerDesk::detectedKeys(), QStringList({kNotefox, kWifi}));
+}
+
 TEST(StatusBarCache, TheHiddenAndPinnedSetsFilterThePanelAtOnce) {
     ControllerDesk app(kSeparatorDesktop);
     app.startPastFirstPass();

@@ -16,7 +16,7 @@ using platform::MouseButton;
 
 // "Stager" gives no picture where it stands, so a pass reads it left of the chevron and drags it back;
 // "Escapee" stands between the separator and the chevron.
-const QByteArray kPassDesktop = clockDesktop(800, 300, R"(
+const QByteArray kPassDesktop = clockDesktop(800, 600, R"(
   { "name": "Notefox", "bundleId": "com.example.notefox", "policy": "accessory",
     "items": [ { "width": 22, "symbol": "note", "title": "Notefox", "position": 130 } ] },
   { "name": "Stager", "bundleId": "com.example.stager", "policy": "accessory",
@@ -95,6 +95,32 @@ TEST(StatusBarCapture, EscapedItemsGoBackBehindTheSeparatorAfterThePass) {
     // 0.45 s after the pass, and the drag's own 0.15 s hold.
     EXPECT_NEAR(back.time - passEnded, 0.6, 0.011);
     EXPECT_FALSE(app.shown(QStringLiteral("Escapee")));
+}
+
+TEST(StatusBarCapture, ATileClickedDuringAPassIsPressedAfterItWithTheBarStillShown) {
+    ControllerDesk app(kPassDesktop);
+    app.startPastFirstPass();
+    app.model().clearLog();
+    app.controller->refreshDetected();
+    app.click(app.chevron());
+    app.wait(0.5);
+    const auto tile = ControllerDesk::tileCentre(QStringLiteral("b:com.example.notefox#Item-0"));
+    ASSERT_TRUE(tile);
+    app.clickThrough(*tile);
+    ASSERT_TRUE(app.waitUntil([&app] { return app.model().openMenu().has_value(); }, 5));
+    EXPECT_EQ(app.model().openMenu()->owner, QStringLiteral("Notefox"));
+    // The press came after the pass had staged its item and dragged it back.
+    const auto drags = app.drags();
+    ASSERT_EQ(app.draggedOwners(), QStringList({QStringLiteral("Stager"), QStringLiteral("Stager")}));
+    EXPECT_GT(app.model().log(QStringLiteral("menuOpened")).back().time, drags.back().time);
+    // The pass has ended, the bar stays shown for the item's menu; the next click outside hides it.
+    app.wait(2);
+    EXPECT_TRUE(app.shown(QStringLiteral("Notefox")));
+    EXPECT_EQ(app.hiddenSeparator(), 1);
+    app.click(QPointF(100, 200));
+    app.wait(0.1);
+    EXPECT_EQ(app.hiddenSeparator(), 10000);
+    EXPECT_FALSE(app.shown(QStringLiteral("Notefox")));
 }
 
 // Between the separator and the chevron, right to left: "Tiny" 2 points wide directly left of the

@@ -303,14 +303,37 @@ TEST_F(BriselBarViewTest, ATileUnderARestingPointerStaysHighlightedAcrossASample
     EXPECT_EQ(cpu->subtitleText(), QStringLiteral("10 %"));
 }
 
+TEST_F(BriselBarViewTest, TilesOfOneKeyHoverEachOnItsOwn) {
+    // Two windows of one application that tell nothing apart make two tiles of one key.
+    auto panel = view({{QStringLiteral("Apps"), {item("o:A#A"), item("o:A#A")}}});
+    const auto tiles = panel->tiles();
+    PanelTileView* first = tiles[tiles.size() - 2];
+    PanelTileView* second = tiles.back();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(second, &enter);
+    EXPECT_TRUE(second->hover().on());
+    EXPECT_FALSE(first->hover().on());
+    // After a rebuild each keeps its own.
+    Preferences::shared().setShowSystemTiles(false);
+    panel->evaluate();
+    EXPECT_FALSE(panel->tiles()[0]->hover().on());
+    EXPECT_TRUE(panel->tiles()[1]->hover().on());
+}
+
 TEST_F(BriselBarViewTest, RowsRunRightToLeftInARightToLeftLanguage) {
-    auto panel = view();
+    auto panel = view({}, TileStyle::dashboard, false, false);
     panel->setLayoutDirection(Qt::RightToLeft);
     QCoreApplication::sendPostedEvents();  // the new widgets show and lay out
     const auto tiles = panel->tiles();
     EXPECT_GT(tiles[0]->geometry().x(), tiles[1]->geometry().x());
     // The first tile ends at the section's trailing inset: 284 wide less 8.
     EXPECT_EQ(tiles[0]->geometry().right() + 1 - PanelTileView::overhang, BriselBarView::width - 24 - 8);
+    // Both prompts stand at the leading edge, here the right one.
+    for (const QJsonValue& button : describe(*panel)[QStringLiteral("buttons")].toArray()) {
+        const QJsonArray frame = button.toObject()[QStringLiteral("frame")].toArray();
+        EXPECT_EQ(frame[0].toDouble() + frame[2].toDouble(), BriselBarView::width - 12)
+            << button.toObject()[QStringLiteral("symbol")].toString().toStdString();
+    }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include "panel/PanelTileView.h"
 #include "panel/StripRow.h"
+#include "panel/TilePainting.h"
 #include "platform/core/VirtualTime.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Cursor.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 
 #include "support/QtPrinters.h"
@@ -192,6 +194,65 @@ TEST(PanelTileLooks, SizesByStyle) {
               58);
     const PanelTileView view = tile(NetRates{});
     EXPECT_EQ(view.sizeHint().height(), 46 + 2 * PanelTileView::overhang);
+}
+
+// The bounds of the pixels in `area` that `matches` accepts.
+QRect inkOf(const QImage& picture, const QRect& area, const std::function<bool(QColor)>& matches) {
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (matches(picture.pixelColor(x, y))) bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+TEST(PanelTileLooks, ACapturedGlyphFillsItsBadgeDespiteTheItemsPadding) {
+    // A menu-bar item's picture: a 12-point glyph in the middle of its 32 by 24 window.
+    QImage capture(32, 24, QImage::Format_ARGB32_Premultiplied);
+    capture.fill(Qt::transparent);
+    QPainter(&capture).fillRect(QRect(10, 6, 12, 12), Qt::black);
+    const auto white = [](QColor c) { return c.alpha() > 200 && c.red() > 235 && c.green() > 235; };
+    const auto blue = [](QColor c) { return c.alpha() > 200 && c.red() < 40 && c.blue() > 230; };
+    struct Case {
+        TileStyle style;
+        std::function<bool(QColor)> glyph;
+        double square;  // the glyph's square in the look
+    };
+    const Case cases[] = {
+        {TileStyle::capsules, white, 16.8},  // white on the filled badge
+        {TileStyle::dashboard, blue, 16.8},  // in the accent colour on the white badge
+        {TileStyle::strip, blue, 14},
+    };
+    for (const Case& c : cases) {
+        PanelTileView view(item(QStringLiteral("Notes"), capture), c.style, [] {});
+        view.setGeometry(0, 0, 160, view.sizeHint().height());
+        QImage picture(view.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        view.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);  // the tile alone
+        // The badge stands at the tile's leading padding of 10.
+        const int left = PanelTileView::overhang + 10;
+        const QRect badge(left, 0, 30, picture.height());
+        const QRect ink = inkOf(picture.convertToFormat(QImage::Format_ARGB32), badge, c.glyph);
+        EXPECT_NEAR(ink.width(), c.square, 1.5) << toString(c.style).toStdString();
+        EXPECT_NEAR(ink.height(), c.square, 1.5) << toString(c.style).toStdString();
+    }
+}
+
+TEST(PanelTileLooks, TextsWithoutALineLimitWrap) {
+    const platform::ui::UiFont font{11, platform::ui::FontWeight::medium};
+    EXPECT_EQ(tilepainting::wrapped(QStringLiteral("CPU"), font, 60), std::vector<QString>{"CPU"});
+    EXPECT_EQ(tilepainting::wrapped(QString(), font, 60), std::vector<QString>{QString()});
+    const QString title = QStringLiteral("Arbeitsspeicher und Auslagerung");
+    const auto lines = tilepainting::wrapped(title, font, 60);
+    ASSERT_GE(lines.size(), 3u);
+    QString joined;
+    for (const QString& line : lines) {
+        EXPECT_LE(platform::ui::textWidth(line, font), 60.5) << line.toStdString();
+        joined += line;
+    }
+    // Nothing is lost but the blanks where lines break.
+    EXPECT_EQ(joined.remove(u' '), QString(title).remove(u' '));
 }
 
 TEST(PanelTileHover, FollowsThePointerAnimatesAndPushesTheCursorOnce) {

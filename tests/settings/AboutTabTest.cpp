@@ -8,6 +8,8 @@
 #include "settings/SettingsEnvironment.h"
 #include "settings/SettingsState.h"
 
+#include <QLabel>
+
 #include "settings/SettingsDesktop.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,37 @@ TEST(AboutTab, ItsTextsFollowTheLanguageButTheNameDoesNot) {
     EXPECT_EQ(german[5], L(QStringLiteral("about.opensource")));
     EXPECT_EQ(tab.describeRows().at(0).toObject().value(QStringLiteral("size")).toArray(),
               (QJsonArray{96, 96}));
+}
+
+TEST(AboutTab, TheCaptionEndsSixteenPointsAboveTheBottomAndTheBlockSitsMidway) {
+    SettingsDesktop& desk = SettingsDesktop::shared();
+    desk.reset();
+    SettingsState state;
+    const auto about = desk.showTab<AboutTab>(state);
+    QLabel* caption = nullptr;
+    for (QLabel* label : about->findChildren<QLabel*>()) {
+        if (label->text() == L(QStringLiteral("about.opensource"))) caption = label;
+    }
+    const QWidget* icon = nullptr;
+    const QWidget* divider = nullptr;
+    for (const QWidget* child : about->findChildren<QWidget*>()) {
+        if (child->size() == QSize(96, 96)) icon = child;
+        if (child->size() == QSize(160, 1)) divider = child;
+    }
+    ASSERT_TRUE(caption && icon && divider);
+    const auto check = [&] {
+        EXPECT_EQ(caption->geometry().bottom() + 1, about->height() - 16);
+        const int above = icon->geometry().top();
+        const int below = caption->geometry().top() - (divider->geometry().bottom() + 1) - 16;
+        EXPECT_GE(above, 18);
+        EXPECT_GE(below, 18);
+        EXPECT_NEAR(above, below, 1) << "the spacers share what is left over";
+        EXPECT_NEAR(icon->geometry().center().x(), about->width() / 2, 1);
+    };
+    check();
+    about->resize(536, 330);  // less room: the spacers shrink alike
+    desk.settle();
+    check();
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 
 #include "settings/MenuBarTab.h"
 
+#include "app/base/Localization.h"
 #include "platform/api/Time.h"
+#include "platform/ui/ElidingLabel.h"
 #include "platform/ui/Switch.h"
 #include "settings/ChoicePicker.h"
 #include "settings/DetectedItemRow.h"
 #include "settings/MenuBarEnginePage.h"
 #include "settings/MenuBarSeparatorPage.h"
 #include "settings/SettingsEnvironment.h"
+#include "settings/SettingsRow.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsView.h"
 
@@ -165,6 +168,27 @@ TEST_F(MenuBarTabTest, PressingBarAsksToPinAndARefusalShowsTheOldPlacementAgain)
               QStringLiteral("bar"));
 }
 
+TEST_F(MenuBarTabTest, ALongItemTitleIsCutOnOneLineWhileALongTileTitleWraps) {
+    const QString longTitle = QStringLiteral("A menu-bar item whose name goes on and on ").repeated(4);
+    ScannerModel::shared().setDetected(
+        {item(QStringLiteral("n:A"), QStringLiteral("Alpha")), item(QStringLiteral("n:B"), longTitle)});
+    const auto tab = make();
+    const auto& rows = static_cast<MenuBarSeparatorPage*>(tab->page())->detectedRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->height(), rows[0]->height()) << "one line";
+    const auto* cut = rows[1]->findChild<platform::ui::ElidingLabel*>();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->isElided());
+    EXPECT_EQ(rows[1]->picker()->geometry().right(), rows[0]->picker()->geometry().right())
+        << "the picker stays at the trailing edge";
+
+    auto* cpu = tab->findChild<Switch*>(QStringLiteral("systemTile.sys.cpu"))->parentWidget();
+    auto* ram = tab->findChild<Switch*>(QStringLiteral("systemTile.sys.ram"))->parentWidget();
+    static_cast<SettingsRow*>(cpu)->setTitle(longTitle);
+    desk.settle();
+    EXPECT_GT(cpu->height(), ram->height() + 10) << "the tile title wraps onto more lines";
+}
+
 TEST(MenuBarTabIcon, PictureElseSymbolElseTheKindOfItem) {
     QImage picture(22, 18, QImage::Format_ARGB32);
     picture.fill(Qt::red);
@@ -308,6 +332,11 @@ TEST_F(MenuBarTabTest, ALanguageChangeRedrawsThePageInPlace) {
     EXPECT_EQ(
         rows[0].toObject().value(QStringLiteral("text")).toString(),
         QStringLiteral("Ordne die Menüleiste mit ⌘-Ziehen und lege unten fest, wo jedes Icon hingehört."));
+    // Looked up once more in the table of the language the program started in (English), the German
+    // description stays German.
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("text")).toString(),
+              L(QStringLiteral("menubar.arrange.desc")));
+    EXPECT_TRUE(rows[1].toObject().value(QStringLiteral("text")).toString().startsWith(u"Zeigt"));
     EXPECT_EQ(card(*tab, QStringLiteral("detectedItems"))[0].value(QStringLiteral("text")).toString(),
               QStringLiteral("Alpha"));
 }

@@ -7,3 +7,21 @@ SETTINGS_SCREENSHOT_DESKTOP(false, false)
 INSTANTIATE_SETTINGS_SCREENSHOTS("light", ::testing::ValuesIn(allSettingsTabs), QStringLiteral("en"),
                                  QStringLiteral("ar"))
 INSTANTIATE_OVERLAY_SCREENSHOTS("light", QStringLiteral("en"), QStringLiteral("ar"))
+
+// The General tab with the note under the start-at-login switch, after a registration that failed.
+namespace {
+class LoginNoteScreenshot : public ::testing::TestWithParam<QString> {};
+TEST_P(LoginNoteScreenshot, MatchesItsReference) {
+    SettingsDesktop& desk = prepared(GetParam());
+    desk.loginItem.failure = QStringLiteral("read-only autostart folder");
+    Preferences::shared().setLaunchAtLogin(true);
+    SettingsWindowController::shared().show(SettingsTab::general);
+    desk.settle(1.0);
+    ASSERT_TRUE(findRow(desk.dumpSettings().value(QStringLiteral("rows")).toArray(), PrefKey::launchAtLogin)
+                    ->contains(QStringLiteral("note")));
+    expectMatches(windowShot(desk), shotName(QStringLiteral("settings-general-note"), "light", GetParam()));
+}
+INSTANTIATE_TEST_SUITE_P(Languages, LoginNoteScreenshot,
+                         ::testing::Values(QStringLiteral("en"), QStringLiteral("ar")),
+                         [](const auto& info) { return languageName(info.param).toStdString(); });
+}  // namespace

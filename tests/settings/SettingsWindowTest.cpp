@@ -54,6 +54,18 @@ TEST_F(SettingsWindowTest, ShowMakesItTheKeyWindowOfARegularApplicationOnTheTab)
     EXPECT_FALSE(desk.dumpSettings().value(QStringLiteral("visible")).toBool());
 }
 
+TEST_F(SettingsWindowTest, MinimisingIsNoClosingAndKeepsTheRegularPolicy) {
+    controller().show();
+    desk.settle();
+    controller().window()->showMinimized();
+    desk.settle();
+    EXPECT_EQ(Application::shared().activationPolicy(), ActivationPolicy::Regular);
+    controller().show();
+    desk.settle();
+    EXPECT_TRUE(controller().window()->isKeyWindow());
+    EXPECT_FALSE(controller().window()->isMinimized()) << "showing it brings it back";
+}
+
 TEST_F(SettingsWindowTest, ShowWhileOpenOnlySwitchesTheTabAndNeverRebuilds) {
     controller().show(SettingsTab::general);
     desk.settle();

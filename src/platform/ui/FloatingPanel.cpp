@@ -1,5 +1,8 @@
 #include "platform/ui/FloatingPanel.h"
 
+#include "platform/ui/Shapes.h"
+#include "platform/ui/WindowSystem.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -43,6 +46,20 @@ void FloatingPanel::setContentView(QWidget* view) {
 
 void FloatingPanel::resizeEvent(QResizeEvent*) {
     if (content) content->setGeometry(rect());
+    updateShape();
+}
+
+void FloatingPanel::setCornerRadius(double radius) {
+    cornerRadius = std::max(0.0, radius);
+    updateShape();
+}
+
+void FloatingPanel::updateShape() {
+    if (cornerRadius <= 0) {
+        clearMask();
+        return;
+    }
+    fitWindowToShape(this, continuousRoundedRect(QRectF(rect()), cornerRadius));
 }
 
 QRectF FloatingPanel::frame() const {

@@ -38,6 +38,10 @@ public:
     void setFrameOrigin(const QPointF& origin);
     void setContentSize(const QSizeF& size);
 
+    // The corner radius of the content's rounded background: where the window system cannot show a
+    // transparent corner, the window is cut to that shape instead.
+    void setCornerRadius(double radius);
+
     double alphaValue() const { return alpha; }
     void setAlphaValue(double value);
 
@@ -68,10 +72,12 @@ protected:
 
 private:
     void applyFrame(const QRectF& frame);
+    void updateShape();
     QPointer<QWidget> content;
     WindowRegistration* registration;
     std::function<QJsonObject()> describe;
     double alpha = 1.0;
+    double cornerRadius = 0;
     // The frame as last set: a toolkit window may take its new geometry only later.
     QRectF screenFrame;
     QPropertyAnimation fadeAnimation;

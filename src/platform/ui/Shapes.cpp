@@ -97,6 +97,43 @@ QImage tint(const QImage& image, const QColor& color) {
     return out;
 }
 
+QRect visibleBounds(const QImage& image) {
+    if (image.isNull() || !image.hasAlphaChannel()) return image.rect();
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int left = argb.width(), top = argb.height(), right = -1, bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QImage visiblePart(const QImage& image) {
+    // Tiles draw the same few pictures at every redraw: the last ones cut are kept, which also keeps
+    // the cut copy's identity for the template images made of it.
+    struct Entry {
+        qint64 image;
+        QImage part;
+    };
+    static std::vector<Entry> recent;
+    const qint64 key = image.cacheKey();
+    for (const Entry& entry : recent) {
+        if (entry.image == key) return entry.part;
+    }
+    const QRect bounds = visibleBounds(image);
+    QImage part = bounds.isEmpty() || bounds == image.rect() ? image : image.copy(bounds);
+    if (recent.size() >= 64) recent.erase(recent.begin());
+    recent.push_back({key, part});
+    return part;
+}
+
 QRectF aspectFit(const QSizeF& content, const QRectF& box) {
     if (content.isEmpty() || box.isEmpty()) return QRectF(box.center(), QSizeF(0, 0));
     const QSizeF fitted = content.scaled(box.size(), Qt::KeepAspectRatio);

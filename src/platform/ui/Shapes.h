@@ -24,6 +24,13 @@ QImage templateImage(const QImage& image, const QColor& color);
 // The same, made anew; any thread.
 QImage tint(const QImage& image, const QColor& color);
 
+// The image without the fully transparent rows and columns at its edges (the whole image when nothing
+// in it shows). A captured menu-bar item holds its glyph amid the item's padding; where the picture
+// stands in for a symbol, its visible part is what is fitted. Main thread (the recent ones are kept).
+QImage visiblePart(const QImage& image);
+// The bounds of the pixels that are not fully transparent; empty when there are none.
+QRect visibleBounds(const QImage& image);
+
 // The largest rectangle of `content`'s aspect ratio inside `box`, centred in it.
 QRectF aspectFit(const QSizeF& content, const QRectF& box);
 // Draws the image scaled to fit `box` with its aspect ratio kept, smoothly.

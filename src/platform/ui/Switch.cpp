@@ -12,6 +12,7 @@ namespace platform::ui {
 
 namespace {
 constexpr double kKnobInset = 2;
+constexpr double kMiniKnobInset = 1.5;
 constexpr double kTitleGap = 8;
 constexpr double kTitleSize = 13;
 }  // namespace
@@ -31,30 +32,49 @@ Switch::Switch(const QString& title, QWidget* parent) : QAbstractButton(parent) 
     });
 }
 
+void Switch::setControlSize(ControlSize controlSize) {
+    if (size == controlSize) return;
+    size = controlSize;
+    updateGeometry();
+    update();
+}
+
+QSizeF Switch::trackSize() const {
+    return size == ControlSize::mini ? QSizeF(miniTrackWidth, miniTrackHeight)
+                                     : QSizeF(trackWidth, trackHeight);
+}
+
 QSize Switch::sizeHint() const {
-    double width = trackWidth;
+    const QSizeF track = trackSize();
+    double width = track.width();
     if (!text().isEmpty()) width += textWidth(text(), UiFont{kTitleSize}) + kTitleGap;
-    return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(trackHeight));
+    return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(track.height())));
 }
 
 QRectF Switch::trackRect() const {
-    const double x = layoutDirection() == Qt::RightToLeft ? 0 : width() - trackWidth;
-    return QRectF(x, (height() - trackHeight) / 2, trackWidth, trackHeight);
+    const QSizeF track = trackSize();
+    const double x = layoutDirection() == Qt::RightToLeft ? 0 : width() - track.width();
+    return QRectF(QPointF(x, (height() - track.height()) / 2), track);
 }
 
 bool Switch::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
-void Switch::checkStateSet() { slideTo(isChecked()); }
-
-void Switch::nextCheckState() {
-    QAbstractButton::nextCheckState();
-    slideTo(isChecked());
+// A change the program makes; a press reaches it only when the toolkit does not hold it back.
+void Switch::checkStateSet() {
+    if (!pressed) moveKnob(isChecked(), false);
 }
 
-void Switch::slideTo(bool on) {
+void Switch::nextCheckState() {
+    pressed = true;
+    QAbstractButton::nextCheckState();
+    pressed = false;
+    moveKnob(isChecked(), true);
+}
+
+void Switch::moveKnob(bool on, bool animated) {
     const double target = on ? 1.0 : 0.0;
     slide.stop();
-    if (!isVisible()) {
+    if (!animated || !isVisible()) {
         knob = target;
         update();
         return;
@@ -86,9 +106,10 @@ void Switch::paintEvent(QPaintEvent*) {
         off.redF() + (on.redF() - off.redF()) * knob, off.greenF() + (on.greenF() - off.greenF()) * knob,
         off.blueF() + (on.blueF() - off.blueF()) * knob, off.alphaF() + (on.alphaF() - off.alphaF()) * knob);
     painter.fillPath(capsule(track), fill);
-    const double d = trackHeight - 2 * kKnobInset;
-    const QRectF knobRect(track.left() + kKnobInset + t * (trackWidth - 2 * kKnobInset - d),
-                          track.top() + kKnobInset, d, d);
+    const double inset = size == ControlSize::mini ? kMiniKnobInset : kKnobInset;
+    const double d = track.height() - 2 * inset;
+    const QRectF knobRect(track.left() + inset + t * (track.width() - 2 * inset - d), track.top() + inset, d,
+                          d);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 40));
     painter.drawEllipse(knobRect.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5));

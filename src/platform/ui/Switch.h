@@ -1,6 +1,8 @@
 #pragma once
-// An on/off switch: a capsule track with a round knob that slides over 0.15 s. Checkable, so scripts
-// set it with true or false and `toggled` reports every change. An optional title stands before it.
+// An on/off switch: a capsule track with a round knob. Checkable, so scripts set it with true or false
+// and `toggled` reports every change. A press slides the knob over 0.15 s; a change the program makes
+// (showing a stored value) puts it in place at once. An optional title stands before it.
+// Two control sizes: the regular one of forms and the mini one of dense lists.
 
 #include <QAbstractButton>
 #include <QVariantAnimation>
@@ -13,8 +15,17 @@ public:
     explicit Switch(QWidget* parent = nullptr);
     explicit Switch(const QString& title, QWidget* parent = nullptr);
 
+    enum class ControlSize { regular, mini };
+
     static constexpr double trackWidth = 38;
     static constexpr double trackHeight = 22;
+    static constexpr double miniTrackWidth = 26;
+    static constexpr double miniTrackHeight = 15;
+
+    void setControlSize(ControlSize size);
+    ControlSize controlSize() const { return size; }
+    // The track of the switch's control size.
+    QSizeF trackSize() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -30,8 +41,11 @@ protected:
 
 private:
     QRectF trackRect() const;
-    void slideTo(bool on);
+    void moveKnob(bool on, bool animated);
     double knob = 0;
+    // While a press of the user changes the state.
+    bool pressed = false;
+    ControlSize size = ControlSize::regular;
     QVariantAnimation slide;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/ui/TitledWindow.h"
 
 #include "platform/api/Screens.h"
+#include "platform/ui/TitleBar.h"
+#include "platform/ui/WindowSystem.h"
 
 #include <QCloseEvent>
 
@@ -12,7 +14,12 @@ TitledWindow::TitledWindow(const QString& name, const QString& title, const QSiz
                            Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(name);
     setWindowTitle(title);
-    setFixedSize(contentSize);
+    if (!windowManagerRuns()) {
+        setWindowFlag(Qt::FramelessWindowHint);
+        titleBar = new TitleBar(this);
+        connect(titleBar, &TitleBar::closeRequested, this, &TitledWindow::performClose);
+    }
+    setContentSize(contentSize);
     registration = new WindowRegistration(this, kind, 0, true);
     connect(registration, &WindowRegistration::resignedKey, this, &TitledWindow::didResignKey);
     connect(registration, &WindowRegistration::becameKey, this, &TitledWindow::didBecomeKey);
@@ -29,14 +36,21 @@ void TitledWindow::setContentView(QWidget* view) {
     content = view;
     if (!view) return;
     view->setParent(this);
-    view->setGeometry(rect());
+    view->setGeometry(contentRect());
     view->show();
 }
 
-void TitledWindow::setContentSize(const QSize& size) { setFixedSize(size); }
+void TitledWindow::setContentSize(const QSize& size) {
+    setFixedSize(titleBar ? size + QSize(0, TitleBar::height) : size);
+}
+
+QRect TitledWindow::contentRect() const {
+    return titleBar ? rect().adjusted(0, TitleBar::height, 0, 0) : rect();
+}
 
 void TitledWindow::resizeEvent(QResizeEvent*) {
-    if (content) content->setGeometry(rect());
+    if (titleBar) titleBar->setGeometry(0, 0, width(), TitleBar::height);
+    if (content) content->setGeometry(contentRect());
 }
 
 void TitledWindow::center() {
@@ -53,6 +67,8 @@ void TitledWindow::center() {
 }
 
 void TitledWindow::makeKeyAndOrderFront() {
+    // A minimised window comes back, as ordering it front asks.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     if (toolkitHasWindowEffects()) raise();
     registration->makeKey();

@@ -1,7 +1,8 @@
 #pragma once
 // A titled window of a fixed size (it cannot be resized), registered as one of the program's windows
 // so the desktop keeps its key status. Closing it only hides it and says so; the window and its content
-// stay for the next showing.
+// stay for the next showing. Where no window manager draws title bars, the window draws its own above
+// the content.
 
 #include "platform/api/OwnWindows.h"
 #include "platform/ui/WindowRegistration.h"
@@ -10,6 +11,8 @@
 #include <QWidget>
 
 namespace platform::ui {
+
+class TitleBar;
 
 class TitledWindow : public QWidget {
     Q_OBJECT
@@ -24,6 +27,7 @@ public:
 
     // Places the window in the middle of the main screen's visible area (a bit above the middle).
     void center();
+    // Shows the window (restoring it when it is minimised) in front, as the key window.
     void makeKeyAndOrderFront();
     bool isKeyWindow() const;
     // Closes the window as its close button does.
@@ -42,7 +46,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRect contentRect() const;
     QWidget* content = nullptr;
+    TitleBar* titleBar = nullptr;
     WindowRegistration* registration;
 };
 

@@ -223,6 +223,14 @@ TEST_P(LocalizableTablesTest, OnlyTheMarkdownTextsCarryBoldMarksAndPairThem) {
     }
 }
 
+// The arrange description is looked up once more in the table of the language the program started in,
+// under its translated wording: a wording that is one of the framework's own keys would show that key's
+// text (another language's) instead.
+TEST_P(LocalizableTablesTest, TheArrangeDescriptionIsNoKeyOfTheSecondLookup) {
+    const QString description = text(QStringLiteral("menubar.arrange.desc"));
+    EXPECT_FALSE(kFrameworkKeys.contains(description)) << description.toStdString();
+}
+
 QStringList allCodes() {
     QStringList codes;
     for (const AppLanguage& language : Languages::all()) codes << language.code;

@@ -30,7 +30,7 @@ TEST(ElidingLabel, CutsLongTextAtTheTailAndStaysPlain) {
     EXPECT_EQ(escapeMnemonic(QStringLiteral("Tom & Jerry && Co")), QStringLiteral("Tom && Jerry &&&& Co"));
 }
 
-TEST(Switch, ClicksToggleItAndTheKnobSlidesInVirtualTime) {
+TEST(Switch, APressSlidesTheKnobInVirtualTimeAndTheProgramsChangeJumps) {
     platform::VirtualTime& time = platform::VirtualTime::install();
     Switch toggle(QStringLiteral("Launch at login"));
     toggle.show();
@@ -43,9 +43,18 @@ TEST(Switch, ClicksToggleItAndTheKnobSlidesInVirtualTime) {
     time.runFor(0.3);
     EXPECT_DOUBLE_EQ(toggle.knobPosition(), 1.0);
     toggle.setChecked(false);
-    time.runFor(0.3);
-    EXPECT_DOUBLE_EQ(toggle.knobPosition(), 0.0);
+    EXPECT_DOUBLE_EQ(toggle.knobPosition(), 0.0) << "a stored value shows at once, not sliding";
     EXPECT_EQ(toggled.count(), 2);
+}
+
+TEST(Switch, TheMiniControlSizeHasASmallerTrack) {
+    Switch toggle;
+    EXPECT_EQ(toggle.sizeHint(), QSize(38, 22));
+    toggle.setControlSize(Switch::ControlSize::mini);
+    EXPECT_EQ(toggle.sizeHint(), QSize(26, 15));
+    toggle.setText(QStringLiteral("Wi-Fi"));
+    EXPECT_GT(toggle.sizeHint().width(), 26);
+    EXPECT_EQ(toggle.sizeHint().height(), 15);
 }
 
 TEST(Stepper, StaysInsideItsRange) {

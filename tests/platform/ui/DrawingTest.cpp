@@ -183,6 +183,24 @@ TEST(Shapes, TemplateImageKeepsTheShapeInOneColour) {
     EXPECT_EQ(tinted.pixelColor(3, 0), QColor(0, 0, 255, 255));
 }
 
+TEST(Shapes, TheVisiblePartLeavesOutTransparentMargins) {
+    // A menu-bar item's picture: its glyph amid the item's padding.
+    QImage padded(32, 24, QImage::Format_ARGB32_Premultiplied);
+    padded.fill(Qt::transparent);
+    QPainter(&padded).fillRect(QRect(11, 6, 10, 12), QColor(0, 0, 0, 1));
+    EXPECT_EQ(visibleBounds(padded), QRect(11, 6, 10, 12));
+    EXPECT_EQ(visiblePart(padded).size(), QSize(10, 12));
+    EXPECT_EQ(visiblePart(padded).cacheKey(), visiblePart(padded).cacheKey());  // kept, not cut again
+
+    QImage clear(8, 8, QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    EXPECT_TRUE(visibleBounds(clear).isEmpty());
+    EXPECT_EQ(visiblePart(clear).size(), QSize(8, 8));
+    QImage opaque(8, 4, QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    EXPECT_EQ(visiblePart(opaque).size(), QSize(8, 4));
+}
+
 TEST(Shapes, AspectFitKeepsTheRatioAndCentres) {
     struct Case {
         QSizeF content;

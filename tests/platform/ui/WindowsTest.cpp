@@ -11,6 +11,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/FloatingPanel.h"
+#include "platform/ui/TitleBar.h"
 #include "platform/ui/TitledWindow.h"
 
 #include <QSignalSpy>
@@ -187,3 +188,31 @@ TEST(FloatingPanel, ScriptsDumpItsOwnDescription) {
 }
 
 }  // namespace
+
+// The title bar a titled window draws where no window manager runs: a click on its close button asks
+// to close, a press that ends outside the button does not, and dragging the bar moves its window.
+TEST(TitleBar, ClosesFromItsButtonAndMovesItsWindowWhenDragged) {
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    TitleBar bar(&window);
+    bar.setGeometry(0, 0, 400, TitleBar::height);
+    window.show();
+    QSignalSpy close(&bar, &TitleBar::closeRequested);
+    const QPoint button(17, TitleBar::height / 2);
+
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, button);
+    EXPECT_EQ(close.count(), 1);
+
+    QTest::mousePress(&bar, Qt::LeftButton, {}, button);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(200, 10));
+    EXPECT_EQ(close.count(), 1);
+
+    const QPoint before = window.pos();
+    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(200, 10));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(240, 40), bar.mapToGlobal(QPointF(240, 40)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&bar, &drag);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(240, 40));
+    EXPECT_EQ(window.pos() - before, QPoint(40, 30));
+    EXPECT_EQ(close.count(), 1);
+}

@@ -1,0 +1,40 @@
+#include "settings/MenuBarAppRow.h"
+
+#include "app/base/Preferences.h"
+#include "platform/api/ServiceSlot.h"
+#include "platform/api/Workspace.h"
+#include "settings/SymbolView.h"
+
+namespace {
+constexpr int kSpacerMinimum = 8;
+constexpr double kSymbolSize = 13;
+}  // namespace
+
+QString MenuBarAppRow::switchName(const QString& bundleID) { return QStringLiteral("app.") + bundleID; }
+
+QHash<QString, QImage> MenuBarAppRow::runningIcons() {
+    QHash<QString, QImage> icons;
+    if (!platform::ServiceSlot<platform::Workspace>::isInstalled()) return icons;
+    for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications()) {
+        if (!app.bundleIdentifier || icons.contains(*app.bundleIdentifier)) continue;
+        icons.insert(*app.bundleIdentifier, app.icon.value_or(QImage()));
+    }
+    return icons;
+}
+
+MenuBarAppRow::MenuBarAppRow(const QString& bundleID, Preferences& preferences, QWidget* parent)
+    : SwitchRow(
+          Title::oneLine, kSpacerMinimum, switchName(bundleID),
+          [&preferences, bundleID](bool on) { preferences.setBundleHidden(bundleID, !on); }, parent),
+      bundle(bundleID),
+      prefs(preferences) {}
+
+void MenuBarAppRow::draw(const MenuBarApps::Entry& app, const QImage& image) {
+    setTitle(app.name);
+    if (!image.isNull()) {
+        icon()->setImage(image);
+    } else {
+        icon()->setSymbol(QStringLiteral("app.dashed"), kSymbolSize, platform::ui::Foreground::secondary);
+    }
+    setOn(!prefs.isBundleHidden(bundle));
+}

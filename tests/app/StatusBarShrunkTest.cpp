@@ -11,7 +11,7 @@
 
 #include <functional>
 
-using namespace testing_support;
+using namespace testSupport;
 
 namespace {
 

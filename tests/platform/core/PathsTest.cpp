@@ -13,11 +13,12 @@ namespace paths = platform::paths;
 
 namespace {
 
-// Sets environment variables for one test and puts them back after it.
+// Sets environment variables and the home for one test and puts them back after it (the home the test
+// run gave the process, not none).
 class PathsTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        paths::setHome(QString());
+        paths::setHome(previousHome);
         for (const auto& [name, value] : saved) put(name, value);
     }
 
@@ -38,6 +39,7 @@ private:
             qunsetenv(name.constData());
     }
 
+    const QString previousHome = paths::home();
     std::map<QByteArray, std::optional<QByteArray>> saved;
 };
 
@@ -60,6 +62,7 @@ TEST_F(PathsTest, AHomePutsEveryPathUnderIt) {
 TEST_F(PathsTest, WithoutAHomeTheSessionsFoldersAreUsed) {
     setEnvironment("XDG_CONFIG_HOME", "/xdg/config");
     setEnvironment("XDG_RUNTIME_DIR", "/xdg/run");
+    paths::setHome(QString());
     EXPECT_TRUE(paths::home().isEmpty());
     EXPECT_EQ(paths::configHome(), QStringLiteral("/xdg/config"));
     EXPECT_EQ(paths::runtimeDir(), QStringLiteral("/xdg/run"));

@@ -185,7 +185,7 @@ double BriselBar::fittingHeight() const {
 }
 
 std::optional<platform::Screen> BriselBar::anchorScreen() const {
-    if (!platform::ServiceSlot<platform::Screens>::isInstalled()) return std::nullopt;
+    if (!platform::Screens::isInstalled()) return std::nullopt;
     for (const platform::Screen& candidate : platform::Screens::shared().screens()) {
         if (candidate.frame.intersects(anchor)) return candidate;
     }

@@ -14,7 +14,7 @@
 #include <cmath>
 
 using namespace platform::ui;
-using tilepainting::Align;
+using tilePainting::Align;
 
 namespace {
 
@@ -82,13 +82,13 @@ void WeatherHeaderView::paintEvent(QPaintEvent*) {
     const double leftTop = inner.center().y() - leftColumnHeight() / 2;
     const double placeH = lineHeight(kPlaceFont);
     const double placeW = std::min(textWidth(shown.place, kPlaceFont), inner.width() / 2);
-    tilepainting::LeadingRow placeRow(QRectF(inner.left(), leftTop, inner.width(), placeH), rtl);
-    tilepainting::drawLine(painter, placeRow.next(placeW, leftTop, placeH), shown.place, kPlaceFont, primary,
+    tilePainting::LeadingRow placeRow(QRectF(inner.left(), leftTop, inner.width(), placeH), rtl);
+    tilePainting::drawLine(painter, placeRow.next(placeW, leftTop, placeH), shown.place, kPlaceFont, primary,
                            Align::leading, rtl);
     const double extent = symbolExtent(kLocationGlyph);
     drawSymbol(painter, placeRow.next(extent, leftTop + (placeH - extent) / 2, extent, 3),
                QStringLiteral("location.fill"), kLocationGlyph, FontWeight::regular, secondary);
-    tilepainting::drawLine(
+    tilePainting::drawLine(
         painter, QRectF(inner.left(), leftTop + placeH + 1, inner.width() / 2, lineHeight(kTemperatureFont)),
         shown.temperature, kTemperatureFont, primary, Align::leading, rtl);
 
@@ -102,12 +102,12 @@ void WeatherHeaderView::paintEvent(QPaintEvent*) {
     const QRectF right(inner.center().x(), rightTop, inner.width() / 2, 0);
     const QRectF rightColumn = rtl ? QRectF(inner.left(), rightTop, inner.width() / 2, 0) : right;
     double y = rightTop + glyphH + 1;
-    tilepainting::drawLine(painter,
+    tilePainting::drawLine(painter,
                            QRectF(rightColumn.left(), y, rightColumn.width(), lineHeight(kConditionFont)),
                            shown.condition, kConditionFont, secondary, Align::trailing, rtl);
     y += lineHeight(kConditionFont) + 1;
     if (shown.highLow) {
-        tilepainting::drawLine(painter,
+        tilePainting::drawLine(painter,
                                QRectF(rightColumn.left(), y, rightColumn.width(), lineHeight(kHighLowFont)),
                                *shown.highLow, kHighLowFont, secondary, Align::trailing, rtl);
     }
@@ -130,7 +130,7 @@ QSize SectionCaption::sizeHint() const {
 void SectionCaption::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    tilepainting::drawLine(painter, QRectF(rect()), caption, kCaptionFont, foreground(Foreground::secondary),
+    tilePainting::drawLine(painter, QRectF(rect()), caption, kCaptionFont, foreground(Foreground::secondary),
                            Align::leading, layoutDirection() == Qt::RightToLeft);
 }
 
@@ -189,13 +189,13 @@ void PromptButton::paintEvent(QPaintEvent*) {
     QColor color = systemColor(SystemColor::blue);
     if (isDown()) color = withOpacity(color, 0.6);
     const QRectF area = QRectF(buttonRect());
-    tilepainting::LeadingRow row(area, rtl);
+    tilePainting::LeadingRow row(area, rtl);
     const double extent = symbolExtent(kPromptSymbol);
     drawSymbol(painter, row.next(extent, area.center().y() - extent / 2, extent), symbol, kPromptSymbol,
                FontWeight::regular, color);
     // The title as it stands: the button's own text has its '&' doubled against mnemonics.
     const double w = textWidth(title, kPromptFont);
-    tilepainting::drawLine(painter,
+    tilePainting::drawLine(painter,
                            row.next(std::min(w, area.width() - extent - 4), area.top(), area.height(), 4),
                            title, kPromptFont, color, Align::leading, rtl);
 }

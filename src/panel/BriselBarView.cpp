@@ -218,7 +218,7 @@ void BriselBarView::rebuild(const Body& body) {
 
     if (body.header) {
         header = new WeatherHeaderView(*body.header, [] {
-            if (platform::ServiceSlot<platform::Workspace>::isInstalled())
+            if (platform::Workspace::isInstalled())
                 platform::Workspace::shared().openApplication(QStringLiteral("com.apple.weather"));
         });
         column->addWidget(header);

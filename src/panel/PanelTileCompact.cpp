@@ -13,8 +13,8 @@
 #include <algorithm>
 
 using namespace platform::ui;
-using tilepainting::Align;
-using tilepainting::LeadingRow;
+using tilePainting::Align;
+using tilePainting::LeadingRow;
 
 void PanelTileView::paintGridTile(QPainter& painter, const QRectF& rect) const {
     fillContinuousRoundedRect(painter, rect, 13, tileFill());
@@ -29,7 +29,7 @@ void PanelTileView::paintGridTile(QPainter& painter, const QRectF& rect) const {
     if (value) {
         const auto whole = wholePercent(*value);
         const QString text = whole ? frameworkText(QStringLiteral("%lld%%"), {*whole}) : QStringLiteral("–");
-        tilepainting::drawLine(painter, QRectF(inner.left(), top, inner.width(), upperH), text, percentFont,
+        tilePainting::drawLine(painter, QRectF(inner.left(), top, inner.width(), upperH), text, percentFont,
                                foreground(Foreground::primary), Align::center, rtl);
     } else {
         const double maxWidth = isValueGlyph() ? 42 : 24;
@@ -37,7 +37,7 @@ void PanelTileView::paintGridTile(QPainter& painter, const QRectF& rect) const {
     }
     const QString caption = titleText().isEmpty() ? QStringLiteral(" ") : titleText();
     const double captionWidth = std::min(58.0, inner.width());
-    tilepainting::drawLine(
+    tilePainting::drawLine(
         painter, QRectF(inner.center().x() - captionWidth / 2, top + upperH + 4, captionWidth, captionH),
         caption, captionFont, foreground(Foreground::secondary), Align::center, rtl);
 }
@@ -49,7 +49,7 @@ void PanelTileView::paintRawGlyph(QPainter& painter, const QRectF& box) const {
     } else if (const auto name = symbol(); name && hasSymbol(*name)) {
         drawSymbol(painter, box, *name, 0.8 * box.height(), FontWeight::medium, accent());
     } else {
-        tilepainting::drawLine(painter, box, monogram(),
+        tilePainting::drawLine(painter, box, monogram(),
                                UiFont{0.72 * box.height(), FontWeight::bold, FontDesign::rounded},
                                foreground(Foreground::primary), Align::center, false);
     }
@@ -96,13 +96,13 @@ void StripRow::paint(QPainter& painter, const QRectF& rect, bool rtl) const {
         }
     }
     const double titleShown = titleWidth;
-    tilepainting::drawLine(painter, row.next(titleShown, rect.top(), rect.height(), 10), title, titleFont,
+    tilePainting::drawLine(painter, row.next(titleShown, rect.top(), rect.height(), 10), title, titleFont,
                            foreground(Foreground::primary), Align::leading, rtl);
     if (trailing) {
         const QRectF end =
             rtl ? QRectF(inner.left(), rect.top(), trailingWidth, rect.height())
                 : QRectF(inner.right() - trailingWidth, rect.top(), trailingWidth, rect.height());
-        tilepainting::drawLine(painter, end, *trailing, trailingFont, foreground(Foreground::secondary),
+        tilePainting::drawLine(painter, end, *trailing, trailingFont, foreground(Foreground::secondary),
                                Align::trailing, rtl);
     }
 }
@@ -113,7 +113,7 @@ void StripRow::paintGlyph(QPainter& painter, const QRectF& box) const {
     } else if (symbol && hasSymbol(*symbol)) {
         drawSymbol(painter, box, *symbol, 12, FontWeight::semibold, accent);
     } else {
-        tilepainting::drawLine(painter, box, letter(), UiFont{11, FontWeight::bold, FontDesign::rounded},
+        tilePainting::drawLine(painter, box, letter(), UiFont{11, FontWeight::bold, FontDesign::rounded},
                                accent, Align::center, false);
     }
 }

@@ -15,8 +15,8 @@
 #include <cmath>
 
 using namespace platform::ui;
-using tilepainting::Align;
-using tilepainting::LeadingRow;
+using tilePainting::Align;
+using tilePainting::LeadingRow;
 
 namespace {
 
@@ -50,9 +50,9 @@ void PanelTileView::paintRingTile(QPainter& painter, const QRectF& rect) const {
     const UiFont valueFont{13, FontWeight::semibold};
     const double textWidth = std::max(0.0, inner.width() - kRing - 8);
     // Neither text has a line limit: a title wider than the column goes on in a second line.
-    const std::vector<QString> title = tilepainting::wrapped(titleText(), titleFont, textWidth);
+    const std::vector<QString> title = tilePainting::wrapped(titleText(), titleFont, textWidth);
     const std::vector<QString> percent =
-        tilepainting::wrapped(percentLine(value, "%lld %%"), valueFont, textWidth);
+        tilePainting::wrapped(percentLine(value, "%lld %%"), valueFont, textWidth);
     const double titleH = lineHeight(titleFont);
     const double valueH = lineHeight(valueFont);
     const double height =
@@ -60,12 +60,12 @@ void PanelTileView::paintRingTile(QPainter& painter, const QRectF& rect) const {
     double y = rect.center().y() - height / 2;
     const QRectF column = row.next(textWidth, y, height, 8);
     for (const QString& line : title) {
-        tilepainting::drawLine(painter, QRectF(column.left(), y, column.width(), titleH), line, titleFont,
+        tilePainting::drawLine(painter, QRectF(column.left(), y, column.width(), titleH), line, titleFont,
                                foreground(Foreground::secondary), Align::leading, rtl);
         y += titleH;
     }
     for (const QString& line : percent) {
-        tilepainting::drawLine(painter, QRectF(column.left(), y, column.width(), valueH), line, valueFont,
+        tilePainting::drawLine(painter, QRectF(column.left(), y, column.width(), valueH), line, valueFont,
                                foreground(Foreground::primary), Align::leading, rtl);
         y += valueH;
     }
@@ -85,7 +85,7 @@ void PanelTileView::paintRing(QPainter& painter, const QRectF& box, double value
         painter.drawArc(circle, 90 * 16, -static_cast<int>(std::lround(fraction * 360 * 16)));
     }
     painter.restore();
-    tilepainting::drawLine(painter, box, percentLine(value, "%lld"), UiFont{10, FontWeight::bold},
+    tilePainting::drawLine(painter, box, percentLine(value, "%lld"), UiFont{10, FontWeight::bold},
                            foreground(Foreground::primary), Align::center, false);
 }
 
@@ -103,10 +103,10 @@ void PanelTileView::paintCapsuleRow(QPainter& painter, const QRectF& rect, bool 
     const double subtitleH = subtitle ? lineHeight(subtitleFont) : 0;
     const double top = rect.center().y() - (titleH + subtitleH) / 2;
     const QRectF column = row.next(std::max(0.0, inner.width() - kBadge - 9), top, titleH + subtitleH, 9);
-    tilepainting::drawLine(painter, QRectF(column.left(), top, column.width(), titleH), titleText(),
+    tilePainting::drawLine(painter, QRectF(column.left(), top, column.width(), titleH), titleText(),
                            titleFont, foreground(Foreground::primary), Align::leading, rtl);
     if (subtitle) {
-        tilepainting::drawLine(painter, QRectF(column.left(), top + titleH, column.width(), subtitleH),
+        tilePainting::drawLine(painter, QRectF(column.left(), top + titleH, column.width(), subtitleH),
                                *subtitle, subtitleFont, foreground(Foreground::secondary), Align::leading,
                                rtl);
     }
@@ -130,7 +130,7 @@ void PanelTileView::paintBadge(QPainter& painter, const QRectF& box, bool filled
         drawSymbol(painter, box, *name, filled ? 0.5 * size : glyph - 2, FontWeight::semibold, color);
     } else {
         const UiFont font{filled ? 0.48 * size : glyph - 3, FontWeight::bold, FontDesign::rounded};
-        tilepainting::drawLine(painter, box, monogram(), font, color, Align::center, false);
+        tilePainting::drawLine(painter, box, monogram(), font, color, Align::center, false);
     }
 }
 
@@ -149,7 +149,7 @@ void PanelTileView::paintValueGlyphTile(QPainter& painter, const QRectF& rect) c
         const double width = std::min(inner.width(), size.width() * 24 / size.height());
         drawAspectFit(painter, *image, QRectF(inner.center().x() - width / 2, top, width, 24));
     }
-    tilepainting::drawLine(painter, QRectF(inner.left(), top + 28, inner.width(), captionH), titleText(),
+    tilePainting::drawLine(painter, QRectF(inner.left(), top + 28, inner.width(), captionH), titleText(),
                            captionFont, foreground(Foreground::secondary), Align::center,
                            layoutDirection() == Qt::RightToLeft);
 }

@@ -54,6 +54,6 @@ void TileModel::move(const QString& dragged, const QString& before, const QStrin
     stored.reserve(order.size());
     for (const QString& key : std::as_const(order)) stored.emplace_back(key);
     platform::Defaults::standard().set(kTileOrderKey, platform::Value(std::move(stored)));
-    ++rev_;
+    ++revision;
     Q_EMIT changed();
 }

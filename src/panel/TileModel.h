@@ -20,7 +20,7 @@ public:
     // `shared()`; tests make their own.
     TileModel();
 
-    qint64 rev() const { return rev_; }
+    qint64 rev() const { return revision; }
 
     // The items of one section in tile order: placed keys first, in stored order, the others after them
     // in the order given.
@@ -32,6 +32,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    qint64 rev_ = 0;
+    qint64 revision = 0;
     QStringList order;
 };

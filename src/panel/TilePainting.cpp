@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace tilepainting {
+namespace tilePainting {
 
 QRectF LeadingRow::next(double width, double top, double height, double spacing) {
     if (offset > 0) offset += spacing;
@@ -52,4 +52,4 @@ void drawLine(QPainter& painter, const QRectF& box, const QString& text, const p
     platform::ui::drawText(painter, QPointF(x, baseline), shown, font, color);
 }
 
-}  // namespace tilepainting
+}  // namespace tilePainting

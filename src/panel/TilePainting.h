@@ -12,7 +12,7 @@
 
 class QPainter;
 
-namespace tilepainting {
+namespace tilePainting {
 
 // Lays out a horizontal stack from the leading edge of `area`: each `next` takes the next `width`
 // points after `spacing`, mirrored in a right-to-left layout.
@@ -41,4 +41,4 @@ QString elided(const QString& text, const platform::ui::UiFont& font, double wid
 // on its own. An empty text is one empty line.
 std::vector<QString> wrapped(const QString& text, const platform::ui::UiFont& font, double width);
 
-}  // namespace tilepainting
+}  // namespace tilePainting

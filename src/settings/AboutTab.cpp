@@ -35,7 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), settingslook::dividerColor(currentAppearance()));
+        painter.fillRect(rect(), settingsLook::dividerColor(currentAppearance()));
     }
 };
 

@@ -80,7 +80,7 @@ void ArrangeHUD::show(const QRectF& near) {
     }
     panel->setContentView(view);
     panel->setContentSize(QSizeF(width, height));
-    if (platform::ServiceSlot<platform::Screens>::isInstalled()) {
+    if (platform::Screens::isInstalled()) {
         platform::Screens& screens = platform::Screens::shared();
         std::optional<QRectF> frame;
         for (const platform::Screen& screen : screens.screens()) {

@@ -87,7 +87,7 @@ ArrangeView::ArrangeView(std::function<void()> onDone, QWidget* parent) : QWidge
     instruction = new MarkdownLabel(frameworkText(kInstruction), this);
     instruction->setFont(textStyle(TextStyle::callout).font());
     instruction->setWordWrap(true);
-    settingslook::alignToLeadingEdge(instruction);
+    settingsLook::alignToLeadingEdge(instruction);
     {
         QPalette p = instruction->palette();
         p.setColor(QPalette::WindowText, foreground(Foreground::primary));

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 
-namespace settingslook {
+namespace settingsLook {
 
 namespace {
 
@@ -34,4 +34,4 @@ void alignToLeadingEdge(QLabel* label) {
     apply(label);
 }
 
-}  // namespace settingslook
+}  // namespace settingsLook

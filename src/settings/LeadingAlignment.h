@@ -5,8 +5,8 @@
 
 class QLabel;
 
-namespace settingslook {
+namespace settingsLook {
 
 void alignToLeadingEdge(QLabel* label);
 
-}  // namespace settingslook
+}  // namespace settingsLook

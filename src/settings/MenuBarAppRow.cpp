@@ -14,7 +14,7 @@ QString MenuBarAppRow::switchName(const QString& bundleID) { return QStringLiter
 
 QHash<QString, QImage> MenuBarAppRow::runningIcons() {
     QHash<QString, QImage> icons;
-    if (!platform::ServiceSlot<platform::Workspace>::isInstalled()) return icons;
+    if (!platform::Workspace::isInstalled()) return icons;
     for (const platform::RunningApplication& app : platform::Workspace::shared().runningApplications()) {
         if (!app.bundleIdentifier || icons.contains(*app.bundleIdentifier)) continue;
         icons.insert(*app.bundleIdentifier, app.icon.value_or(QImage()));

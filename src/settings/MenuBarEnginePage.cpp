@@ -64,7 +64,7 @@ MenuBarEnginePage::MenuBarEnginePage(const SettingsEnvironment& env, QWidget* pa
     appsEmpty->setObjectName(QStringLiteral("appsEmpty"));
     appsEmpty->setAlignment(Qt::AlignCenter);
     appsEmpty->setMinimumHeight(kPlaceholderHeight);
-    appsEmpty->setSizePolicy(settingslook::wideWrappingPolicy());
+    appsEmpty->setSizePolicy(settingsLook::wideWrappingPolicy());
     page->addWidget(appsEmpty);
     appsCard = new SettingsCard(SettingsCard::Look::card, this);
     appsCard->setObjectName(QStringLiteral("menuBarApps"));

@@ -46,7 +46,7 @@ TextLabel* makePlaceholder(QWidget* parent) {
     auto* label = new TextLabel(TextStyle::callout, Foreground::secondary, true, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumHeight(kPlaceholderHeight);
-    label->setSizePolicy(settingslook::wideWrappingPolicy());
+    label->setSizePolicy(settingsLook::wideWrappingPolicy());
     return label;
 }
 
@@ -64,7 +64,7 @@ MenuBarSeparatorPage::MenuBarSeparatorPage(const SettingsEnvironment& env, QWidg
     arrangeDescription = new MarkdownLabel(QString(), nullptr);
     arrangeDescription->setFont(textStyle(TextStyle::callout).font());
     arrangeDescription->setWordWrap(true);
-    settingslook::alignToLeadingEdge(arrangeDescription);
+    settingsLook::alignToLeadingEdge(arrangeDescription);
     {
         QPalette p = arrangeDescription->palette();
         p.setColor(QPalette::WindowText, foreground(Foreground::secondary));
@@ -83,8 +83,7 @@ MenuBarSeparatorPage::MenuBarSeparatorPage(const SettingsEnvironment& env, QWidg
     page->addWidget(spaceBox);
     connect(spaceButton, &QAbstractButton::clicked, this, [] {
         const QUrl url(controlCenterSettings);
-        if (url.isValid() && platform::ServiceSlot<platform::Workspace>::isInstalled())
-            platform::Workspace::shared().open(url);
+        if (url.isValid() && platform::Workspace::isInstalled()) platform::Workspace::shared().open(url);
     });
 
     tilesHeader = new TextLabel(TextStyle::headline, Foreground::primary, true, this);

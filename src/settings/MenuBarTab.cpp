@@ -49,7 +49,7 @@ MenuBarTab::MenuBarTab(const SettingsEnvironment& env, QWidget* parent)
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->verticalScrollBar()->setStyleSheet(
-        settingslook::scrollBarStyle(platform::ui::currentAppearance()));
+        settingsLook::scrollBarStyle(platform::ui::currentAppearance()));
     if (engine) {
         content = new MenuBarEnginePage(environment);
     } else {

@@ -77,7 +77,7 @@ void SettingsCard::paintEvent(QPaintEvent*) {
         painter.strokePath(shape, QPen(primaryColor(appearance, dark ? 0.1 : 0.07), 1));
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(settingslook::dividerColor(appearance), 1));
+    painter.setPen(QPen(settingsLook::dividerColor(appearance), 1));
     const QWidget* previous = nullptr;
     for (const QWidget* row : rowWidgets) {
         if (!row->isVisibleTo(this)) continue;

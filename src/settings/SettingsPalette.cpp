@@ -3,7 +3,7 @@
 using platform::ui::Appearance;
 using platform::ui::Foreground;
 
-namespace settingslook {
+namespace settingsLook {
 
 QColor windowBackground(Appearance appearance) {
     return appearance == Appearance::dark ? QColor(0x32, 0x32, 0x34) : QColor(0xEC, 0xEC, 0xEC);
@@ -67,4 +67,4 @@ QString scrollBarStyle(Appearance appearance) {
         .arg(thumb.alpha());
 }
 
-}  // namespace settingslook
+}  // namespace settingsLook

@@ -10,7 +10,7 @@
 #include <QSizePolicy>
 #include <QString>
 
-namespace settingslook {
+namespace settingsLook {
 
 QColor windowBackground(platform::ui::Appearance appearance);
 QPalette palette(platform::ui::Appearance appearance);
@@ -24,4 +24,4 @@ QSizePolicy wideWrappingPolicy();
 // A slim scroll bar without arrows: a rounded thumb on a clear track.
 QString scrollBarStyle(platform::ui::Appearance appearance);
 
-}  // namespace settingslook
+}  // namespace settingsLook

@@ -125,7 +125,7 @@ void SettingsView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Appearance appearance = currentAppearance();
-    painter.fillRect(rect(), settingslook::windowBackground(appearance));
+    painter.fillRect(rect(), settingsLook::windowBackground(appearance));
     const QPainterPath shape =
         continuousRoundedRect(QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5), kBoxRadius);
     painter.fillPath(shape, primaryColor(appearance, appearance == Appearance::dark ? 0.04 : 0.03));

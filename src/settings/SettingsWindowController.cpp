@@ -86,7 +86,7 @@ void SettingsWindowController::rebuildContent() {
     ++builds;
     auto* view = new SettingsView(SettingsEnvironment::standard(state));
     view->setLayoutDirection(builtRTL ? Qt::RightToLeft : Qt::LeftToRight);
-    const QPalette palette = settingslook::palette(platform::ui::currentAppearance());
+    const QPalette palette = settingsLook::palette(platform::ui::currentAppearance());
     view->setPalette(palette);
     root = view;
     if (!settingsWindow || !host) return;

@@ -15,7 +15,7 @@ TextLabel::TextLabel(const UiFont& font, Foreground foregroundStyle, bool wraps,
     setFont(font.font());
     setWordWrap(wraps);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    settingslook::alignToLeadingEdge(this);
+    settingsLook::alignToLeadingEdge(this);
     applyColor();
 }
 

@@ -241,10 +241,10 @@ TEST(PanelTileLooks, ACapturedGlyphFillsItsBadgeDespiteTheItemsPadding) {
 
 TEST(PanelTileLooks, TextsWithoutALineLimitWrap) {
     const platform::ui::UiFont font{11, platform::ui::FontWeight::medium};
-    EXPECT_EQ(tilepainting::wrapped(QStringLiteral("CPU"), font, 60), std::vector<QString>{"CPU"});
-    EXPECT_EQ(tilepainting::wrapped(QString(), font, 60), std::vector<QString>{QString()});
+    EXPECT_EQ(tilePainting::wrapped(QStringLiteral("CPU"), font, 60), std::vector<QString>{"CPU"});
+    EXPECT_EQ(tilePainting::wrapped(QString(), font, 60), std::vector<QString>{QString()});
     const QString title = QStringLiteral("Arbeitsspeicher und Auslagerung");
-    const auto lines = tilepainting::wrapped(title, font, 60);
+    const auto lines = tilePainting::wrapped(title, font, 60);
     ASSERT_GE(lines.size(), 3u);
     QString joined;
     for (const QString& line : lines) {

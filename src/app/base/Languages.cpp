@@ -50,8 +50,8 @@ const std::vector<AppLanguage>& all() {
 }  // namespace Languages
 
 LanguageManager& LanguageManager::shared() {
-    static LanguageManager* const instance = new LanguageManager();
-    return *instance;
+    static LanguageManager instance;
+    return instance;
 }
 
 LanguageManager::LanguageManager() : appliedBundle(platform::Bundle::main()) {

@@ -95,8 +95,8 @@ std::optional<TileStyle> fromString<TileStyle>(const QString& raw) {
 }
 
 Preferences& Preferences::shared() {
-    static Preferences* const instance = new Preferences();
-    return *instance;
+    static Preferences instance;
+    return instance;
 }
 
 void Preferences::registerDefaults() {

@@ -120,7 +120,7 @@ MarkdownLabel::MarkdownLabel(const QString& markdown, QWidget* parent) : QLabel(
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setFont(textStyle(TextStyle::body).font());
     connect(this, &QLabel::linkActivated, this, [](const QString& link) {
-        if (ServiceSlot<Workspace>::isInstalled()) Workspace::shared().open(QUrl(link));
+        if (Workspace::isInstalled()) Workspace::shared().open(QUrl(link));
     });
     setMarkdown(markdown);
 }

@@ -56,7 +56,7 @@ void TitledWindow::resizeEvent(QResizeEvent*) {
 void TitledWindow::center() {
     const QSize outer = frameGeometry().size();
     QRectF area = geometry::toolkitToGlobal(QRect(QPoint(), outer));
-    if (ServiceSlot<Screens>::isInstalled()) {
+    if (Screens::isInstalled()) {
         if (const auto screen = Screens::shared().mainScreen())
             area = geometry::screenToGlobal(screen->visibleFrame);
     }

@@ -19,7 +19,7 @@ bool toolkitHasWindowEffects() {
 namespace geometry {
 
 double mainDisplayHeight() {
-    if (ServiceSlot<Screens>::isInstalled()) return Screens::shared().primaryHeight();
+    if (Screens::isInstalled()) return Screens::shared().primaryHeight();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;
 }

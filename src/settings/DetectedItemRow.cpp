@@ -3,6 +3,7 @@
 #include "app/base/Preferences.h"
 #include "platform/ui/Colors.h"
 #include "settings/ChoicePicker.h"
+#include "settings/FlexibleSpace.h"
 #include "settings/MenuBarTab.h"
 #include "settings/PlacementChoice.h"
 #include "settings/SymbolView.h"
@@ -13,8 +14,6 @@
 #include <array>
 
 namespace {
-constexpr int kSpacerMinimum = 8;
-constexpr double kSymbolSize = 13;
 const std::array<ItemPlacement, 3> kOptions{ItemPlacement::bar, ItemPlacement::panel, ItemPlacement::off};
 }  // namespace
 
@@ -28,7 +27,7 @@ QString DetectedItemRow::pickerName(const QString& key) {
 
 DetectedItemRow::DetectedItemRow(const QString& key,
                                  std::function<void(const QString&, ItemPlacement)> choose, QWidget* parent)
-    : SettingsRow(Title::oneLine, kSpacerMinimum, new ChoicePicker(), parent), itemKey(key) {
+    : SettingsRow(Title::oneLine, defaultSpacerMinimum, new ChoicePicker(), parent), itemKey(key) {
     placementPicker = static_cast<ChoicePicker*>(trailing());
     placementPicker->setObjectName(pickerName(key));
     connect(placementPicker, &ChoicePicker::activated, this,
@@ -45,7 +44,7 @@ void DetectedItemRow::showItem(const BarItem& item, ItemPlacement placement,
     if (look.image) {
         icon()->setImage(*look.image);
     } else {
-        icon()->setSymbol(look.symbol, kSymbolSize, platform::ui::Foreground::secondary);
+        icon()->setSymbol(look.symbol, SettingsRow::symbolSize, platform::ui::Foreground::secondary);
     }
     if (optionTitles != titles) {
         titles = optionTitles;

@@ -1,14 +1,9 @@
 #include "settings/MenuBarAppRow.h"
 
 #include "app/base/Preferences.h"
-#include "platform/api/ServiceSlot.h"
 #include "platform/api/Workspace.h"
+#include "settings/FlexibleSpace.h"
 #include "settings/SymbolView.h"
-
-namespace {
-constexpr int kSpacerMinimum = 8;
-constexpr double kSymbolSize = 13;
-}  // namespace
 
 QString MenuBarAppRow::switchName(const QString& bundleID) { return QStringLiteral("app.") + bundleID; }
 
@@ -24,7 +19,7 @@ QHash<QString, QImage> MenuBarAppRow::runningIcons() {
 
 MenuBarAppRow::MenuBarAppRow(const QString& bundleID, Preferences& preferences, QWidget* parent)
     : SwitchRow(
-          Title::oneLine, kSpacerMinimum, switchName(bundleID),
+          Title::oneLine, defaultSpacerMinimum, switchName(bundleID),
           [&preferences, bundleID](bool on) { preferences.setBundleHidden(bundleID, !on); }, parent),
       bundle(bundleID),
       prefs(preferences) {}
@@ -34,7 +29,8 @@ void MenuBarAppRow::draw(const MenuBarApps::Entry& app, const QImage& image) {
     if (!image.isNull()) {
         icon()->setImage(image);
     } else {
-        icon()->setSymbol(QStringLiteral("app.dashed"), kSymbolSize, platform::ui::Foreground::secondary);
+        icon()->setSymbol(QStringLiteral("app.dashed"), SettingsRow::symbolSize,
+                          platform::ui::Foreground::secondary);
     }
     setOn(!prefs.isBundleHidden(bundle));
 }

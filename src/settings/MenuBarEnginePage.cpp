@@ -26,10 +26,8 @@ using namespace platform::ui;
 namespace {
 constexpr int kPageSpacing = 12;
 constexpr int kHeaderSpacing = 6;
-constexpr int kSpacerMinimum = 8;
 constexpr int kPlaceholderHeight = 120;
 constexpr int kSystemHeaderTopPadding = 4;
-constexpr double kSymbolSize = 13;
 
 TextLabel* makeNote(QWidget* parent) {
     return new TextLabel(TextStyle::caption, Foreground::secondary, true, parent);
@@ -82,9 +80,10 @@ MenuBarEnginePage::MenuBarEnginePage(const SettingsEnvironment& env, QWidget* pa
         systemCard->addRow(row);
         systemRows.push_back(row);
     }
-    spotlight = new SwitchRow(SettingsRow::Title::oneLine, kSpacerMinimum, QStringLiteral("spotlight"),
+    spotlight = new SwitchRow(SettingsRow::Title::oneLine, defaultSpacerMinimum, QStringLiteral("spotlight"),
                               [&prefs](bool on) { prefs.setHideSpotlight(!on); });
-    spotlight->icon()->setSymbol(QStringLiteral("magnifyingglass"), kSymbolSize, Foreground::secondary);
+    spotlight->icon()->setSymbol(QStringLiteral("magnifyingglass"), SettingsRow::symbolSize,
+                                 Foreground::secondary);
     systemCard->addRow(spotlight);
     page->addWidget(systemCard);
     inputNote = makeNote(this);

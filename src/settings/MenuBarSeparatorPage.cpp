@@ -40,7 +40,6 @@ constexpr int kBoxSpacing = 8;
 constexpr int kBoxPadding = 6;
 constexpr int kHeaderSpacing = 6;
 constexpr int kPlaceholderHeight = 120;
-constexpr double kSymbolSize = 13;
 
 TextLabel* makePlaceholder(QWidget* parent) {
     auto* label = new TextLabel(TextStyle::callout, Foreground::secondary, true, parent);
@@ -95,7 +94,7 @@ MenuBarSeparatorPage::MenuBarSeparatorPage(const SettingsEnvironment& env, QWidg
         auto* row = new SwitchRow(SettingsRow::Title::wraps, defaultSpacerMinimum,
                                   QStringLiteral("systemTile.") + entry.key,
                                   [&prefs, key = entry.key](bool on) { prefs.setItemHidden(key, !on); });
-        row->icon()->setSymbol(entry.symbol, kSymbolSize, Foreground::secondary);
+        row->icon()->setSymbol(entry.symbol, SettingsRow::symbolSize, Foreground::secondary);
         tilesCard->addRow(row);
         tileRows.push_back(row);
     }

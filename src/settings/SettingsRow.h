@@ -24,6 +24,8 @@ public:
     QWidget* trailing() const { return control; }
 
     static constexpr QSize iconFrame{22, 18};
+    // The point size of the symbols the rows show in that frame.
+    static constexpr double symbolSize = 13;
 
 private:
     SymbolView* iconView;

@@ -2,21 +2,17 @@
 
 #include "app/base/Localization.h"
 #include "app/base/Preferences.h"
+#include "settings/FlexibleSpace.h"
 #include "settings/SymbolView.h"
-
-namespace {
-constexpr int kSpacerMinimum = 8;
-constexpr double kSymbolSize = 13;
-}  // namespace
 
 SystemItemRow::SystemItemRow(const MenuBarHideEngine::SystemItem& systemItem, Preferences& preferences,
                              QWidget* parent)
     : SwitchRow(
-          Title::oneLine, kSpacerMinimum, QStringLiteral("systemItem.%1").arg(systemItem.id),
+          Title::oneLine, defaultSpacerMinimum, QStringLiteral("systemItem.%1").arg(systemItem.id),
           [&preferences, id = systemItem.id](bool on) { preferences.setSystemItemHidden(id, !on); }, parent),
       item(systemItem),
       prefs(preferences) {
-    icon()->setSymbol(item.symbol, kSymbolSize, platform::ui::Foreground::secondary);
+    icon()->setSymbol(item.symbol, SettingsRow::symbolSize, platform::ui::Foreground::secondary);
 }
 
 void SystemItemRow::draw() {

@@ -10,7 +10,7 @@
 #include "BenchPlatform.h"
 #include "app/AppDelegate.h"
 #include "app/StatusBarController.h"
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "engines/MenuBarHideEngine.h"
 #include "engines/ScannerModel.h"
 #include "panel/BriselBar.h"

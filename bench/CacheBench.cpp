@@ -8,7 +8,7 @@
 
 #include "BenchDesktop.h"
 #include "app/StatusBarController.h"
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "engines/MenuBarHideEngine.h"
 #include "engines/ScannerModel.h"
 #include "platform/api/Defaults.h"

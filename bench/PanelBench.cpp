@@ -4,7 +4,7 @@
 
 #include "BenchDesktop.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "panel/BriselBar.h"
 #include "panel/BriselBarView.h"
 #include "panel/TileModel.h"

@@ -3,7 +3,7 @@
 // preference change.
 
 #include "BenchDesktop.h"
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "engines/ScannerModel.h"
 #include "platform/api/Defaults.h"
 #include "settings/SettingsEnvironment.h"

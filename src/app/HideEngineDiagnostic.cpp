@@ -1,6 +1,6 @@
 #include "app/HideEngineDiagnostic.h"
 
-#include "app/base/PermissionManager.h"
+#include "base/PermissionManager.h"
 #include "engines/MenuBarHideEngine.h"
 #include "engines/ReportFile.h"
 #include "platform/api/Time.h"

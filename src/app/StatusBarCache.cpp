@@ -7,7 +7,7 @@
 
 #include "app/BarSignature.h"
 #include "app/PanelFilter.h"
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "engines/CaptureEngine.h"
 #include "engines/ItemCapture.h"
 #include "engines/MenuBarScanner.h"

@@ -2,7 +2,7 @@
 
 #include "app/StatusBarController.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "engines/MenuBarHideEngine.h"
 #include "panel/BriselBar.h"
 #include "platform/api/Application.h"

@@ -4,8 +4,8 @@
 #include "app/EngineAllowList.h"
 #include "app/StatusBarController.h"
 
-#include "app/base/Localization.h"
-#include "app/base/Preferences.h"
+#include "base/Localization.h"
+#include "base/Preferences.h"
 #include "engines/MenuBarApps.h"
 #include "engines/MenuBarHideEngine.h"
 #include "platform/api/Bundle.h"

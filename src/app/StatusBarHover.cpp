@@ -3,7 +3,7 @@
 
 #include "app/StatusBarController.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/StatusBarController.h"
 #include "app/StatusBarLayout.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/api/Bundle.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Event.h"

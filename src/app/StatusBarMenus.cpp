@@ -4,8 +4,8 @@
 #include "app/StatusBarController.h"
 #include "app/StatusBarLayout.h"
 
-#include "app/base/Localization.h"
-#include "app/base/Preferences.h"
+#include "base/Localization.h"
+#include "base/Preferences.h"
 #include "panel/BriselBar.h"
 #include "platform/api/Application.h"
 #include "settings/ArrangeHUD.h"

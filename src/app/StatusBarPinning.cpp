@@ -5,7 +5,7 @@
 
 #include "app/StatusBarController.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "engines/CaptureEngine.h"
 #include "engines/ItemCapture.h"
 #include "engines/MoveEngine.h"

@@ -1,6 +1,6 @@
 #include "engines/ItemCapture.h"
 
-#include "app/base/PermissionManager.h"
+#include "base/PermissionManager.h"
 #include "platform/api/WindowServer.h"
 
 namespace ItemCapture {

@@ -1,6 +1,6 @@
 #include "engines/MenuBarApps.h"
 
-#include "app/base/PermissionManager.h"
+#include "base/PermissionManager.h"
 #include "engines/MenuBarHideEngine.h"
 #include "platform/api/Accessibility.h"
 #include "platform/api/Workspace.h"

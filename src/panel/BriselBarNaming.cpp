@@ -1,6 +1,6 @@
 #include "panel/BriselBar.h"
 
-#include "app/base/Localization.h"
+#include "base/Localization.h"
 #include "panel/CanonicalText.h"
 
 #include <QStringList>

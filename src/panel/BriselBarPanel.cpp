@@ -2,9 +2,9 @@
 // losing key status.
 
 #include "panel/BriselBar.h"
-#include "app/base/Languages.h"
-#include "app/base/PermissionManager.h"
-#include "app/base/Preferences.h"
+#include "base/Languages.h"
+#include "base/PermissionManager.h"
+#include "base/Preferences.h"
 #include "panel/BriselBarView.h"
 #include "platform/api/Screens.h"
 #include "platform/api/Time.h"

@@ -2,7 +2,7 @@
 // The painted pieces of the panel's column besides the tiles: the weather header card, a section's
 // caption and its tinted frame, and the borderless permission prompts.
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "panel/BriselBarView.h"
 
 #include <QAbstractButton>

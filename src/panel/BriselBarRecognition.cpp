@@ -1,7 +1,7 @@
 #include "panel/BriselBar.h"
 
-#include "app/base/Localization.h"
-#include "app/base/PermissionManager.h"
+#include "base/Localization.h"
+#include "base/PermissionManager.h"
 #include "engines/AXResolver.h"
 #include "engines/ItemCapture.h"
 #include "panel/CanonicalText.h"

@@ -1,7 +1,7 @@
 #include "panel/BriselBarView.h"
 
-#include "app/base/Localization.h"
-#include "app/base/PermissionManager.h"
+#include "base/Localization.h"
+#include "base/PermissionManager.h"
 #include "panel/BriselBarParts.h"
 #include "panel/TileFlow.h"
 #include "panel/TileModel.h"

@@ -9,7 +9,7 @@
 // keeps the same sections and tiles only gives the tiles their new values; tiles keep their hover
 // state across evaluations, so a tile under a resting pointer stays highlighted.
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "items/BarGroup.h"
 #include "items/Stat.h"
 #include "panel/PanelTileView.h"

@@ -1,6 +1,6 @@
 // The compact looks of a tile: the grid's small square and the strip's slim row.
 
-#include "app/base/Localization.h"
+#include "base/Localization.h"
 #include "panel/PanelTileView.h"
 #include "panel/StripRow.h"
 #include "panel/TilePainting.h"

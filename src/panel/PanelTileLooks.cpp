@@ -1,7 +1,7 @@
 // The dashboard and capsule looks of a tile: the ring tile, the plain and the tinted capsule row with
 // their badges, and the tile of a wide captured image.
 
-#include "app/base/Localization.h"
+#include "base/Localization.h"
 #include "panel/PanelTileView.h"
 #include "panel/TilePainting.h"
 #include "platform/ui/Colors.h"

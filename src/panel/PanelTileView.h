@@ -10,7 +10,7 @@
 //
 // Item tiles can be dragged (their key as plain text) and take drops of such text.
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "panel/TileContent.h"
 #include "panel/TileHover.h"
 

@@ -1,7 +1,7 @@
 #include "settings/AboutTab.h"
 
-#include "app/base/Languages.h"
-#include "app/base/Localization.h"
+#include "base/Languages.h"
+#include "base/Localization.h"
 #include "platform/api/Bundle.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"

@@ -1,6 +1,6 @@
 #include "settings/ArrangeHUD.h"
 
-#include "app/base/Languages.h"
+#include "base/Languages.h"
 #include "platform/api/Screens.h"
 #include "platform/api/ServiceSlot.h"
 #include "platform/ui/FloatingPanel.h"

@@ -1,6 +1,6 @@
 #include "settings/ArrangeView.h"
 
-#include "app/base/Localization.h"
+#include "base/Localization.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MarkdownLabel.h"

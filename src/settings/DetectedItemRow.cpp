@@ -1,6 +1,6 @@
 #include "settings/DetectedItemRow.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/ui/Colors.h"
 #include "settings/ChoicePicker.h"
 #include "settings/FlexibleSpace.h"

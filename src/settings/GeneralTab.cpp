@@ -1,9 +1,9 @@
 #include "settings/GeneralTab.h"
 
-#include "app/base/Languages.h"
-#include "app/base/LaunchAtLogin.h"
-#include "app/base/Localization.h"
-#include "app/base/Preferences.h"
+#include "base/Languages.h"
+#include "base/LaunchAtLogin.h"
+#include "base/Localization.h"
+#include "base/Preferences.h"
 #include "platform/ui/Stepper.h"
 #include "platform/ui/Switch.h"
 #include "settings/FormRow.h"

@@ -1,8 +1,8 @@
 #include "settings/LanguageTab.h"
 
-#include "app/base/Languages.h"
-#include "app/base/Localization.h"
-#include "app/base/Preferences.h"
+#include "base/Languages.h"
+#include "base/Localization.h"
+#include "base/Preferences.h"
 #include "platform/api/Application.h"
 #include "platform/api/Process.h"
 #include "platform/api/SystemLog.h"

@@ -1,6 +1,6 @@
 #include "settings/MenuBarAppRow.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/api/Workspace.h"
 #include "settings/FlexibleSpace.h"
 #include "settings/SymbolView.h"

@@ -1,7 +1,7 @@
 #include "settings/MenuBarEnginePage.h"
 
-#include "app/base/Localization.h"
-#include "app/base/Preferences.h"
+#include "base/Localization.h"
+#include "base/Preferences.h"
 #include "engines/MenuBarHideEngine.h"
 #include "engines/ScannerModel.h"
 #include "settings/FlexibleSpace.h"

@@ -1,7 +1,7 @@
 #include "settings/MenuBarSeparatorPage.h"
 
-#include "app/base/Localization.h"
-#include "app/base/Preferences.h"
+#include "base/Localization.h"
+#include "base/Preferences.h"
 #include "engines/ScannerModel.h"
 #include "platform/api/ServiceSlot.h"
 #include "platform/api/Workspace.h"

@@ -1,7 +1,7 @@
 #include "settings/MenuBarTab.h"
 
-#include "app/base/Languages.h"
-#include "app/base/Preferences.h"
+#include "base/Languages.h"
+#include "base/Preferences.h"
 #include "engines/ScannerModel.h"
 #include "settings/MenuBarEnginePage.h"
 #include "settings/MenuBarSeparatorPage.h"

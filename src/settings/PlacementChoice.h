@@ -4,7 +4,7 @@
 // capture pass or arrange mode is under way) moves nothing, so the old placement is stored again: the
 // preferences never say "bar" for an item that stayed where it was.
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "settings/StatusBarLink.h"
 
 #include <QString>

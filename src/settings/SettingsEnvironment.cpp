@@ -1,7 +1,7 @@
 #include "settings/SettingsEnvironment.h"
 
-#include "app/base/Languages.h"
-#include "app/base/Preferences.h"
+#include "base/Languages.h"
+#include "base/Preferences.h"
 #include "engines/MenuBarHideEngine.h"
 #include "engines/ScannerModel.h"
 

@@ -1,7 +1,7 @@
 #include "settings/SettingsView.h"
 
-#include "app/base/Languages.h"
-#include "app/base/Localization.h"
+#include "base/Languages.h"
+#include "base/Localization.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Shapes.h"
 #include "settings/AboutTab.h"

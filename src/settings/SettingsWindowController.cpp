@@ -1,7 +1,7 @@
 #include "settings/SettingsWindowController.h"
 
-#include "app/base/Languages.h"
-#include "app/base/Preferences.h"
+#include "base/Languages.h"
+#include "base/Preferences.h"
 #include "platform/api/Application.h"
 #include "platform/api/NotificationCenter.h"
 #include "platform/api/OwnWindows.h"

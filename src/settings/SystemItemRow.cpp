@@ -1,7 +1,7 @@
 #include "settings/SystemItemRow.h"
 
-#include "app/base/Localization.h"
-#include "app/base/Preferences.h"
+#include "base/Localization.h"
+#include "base/Preferences.h"
 #include "settings/FlexibleSpace.h"
 #include "settings/SymbolView.h"
 

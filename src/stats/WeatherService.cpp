@@ -1,6 +1,6 @@
 #include "stats/WeatherService.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Http.h"
 #include "platform/api/SystemLog.h"

@@ -6,7 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/HideEngineDiagnostic.h"
-#include "app/base/LaunchAtLogin.h"
+#include "base/LaunchAtLogin.h"
 #include "platform/api/Application.h"
 #include "platform/api/Process.h"
 #include "platform/api/Workspace.h"

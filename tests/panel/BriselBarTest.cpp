@@ -4,8 +4,8 @@
 // dragged through the script driver, the cursor of a panel closed under the pointer, and right to left.
 
 #include "panel/BriselBar.h"
-#include "app/base/Languages.h"
-#include "app/base/Preferences.h"
+#include "base/Languages.h"
+#include "base/Preferences.h"
 #include "panel/BriselBarView.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"

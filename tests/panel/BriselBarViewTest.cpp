@@ -3,7 +3,7 @@
 // reordering by dropping a tile's key on another, hover kept across a sample, right-to-left rows.
 
 #include "panel/BriselBarView.h"
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "panel/TileModel.h"
 #include "platform/api/Defaults.h"
 #include "platform/core/VirtualTime.h"

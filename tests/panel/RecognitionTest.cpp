@@ -2,7 +2,7 @@
 // refused, the label rules and their fallbacks, the three key forms, the label cache, symbols and
 // grouping, with the text semantics of the tests (canonical equivalence, lower-casing, trimming).
 
-#include "app/base/Localization.h"
+#include "base/Localization.h"
 #include "panel/BriselBar.h"
 #include "platform/api/Defaults.h"
 #include "support/FakeAccessibility.h"

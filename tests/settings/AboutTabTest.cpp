@@ -3,7 +3,7 @@
 
 #include "settings/AboutTab.h"
 
-#include "app/base/Localization.h"
+#include "base/Localization.h"
 #include "platform/api/Bundle.h"
 #include "settings/SettingsEnvironment.h"
 #include "settings/SettingsState.h"

@@ -5,7 +5,7 @@
 
 #include "settings/GeneralTab.h"
 
-#include "app/base/Localization.h"
+#include "base/Localization.h"
 
 #include "platform/ui/Stepper.h"
 #include "platform/ui/Switch.h"

@@ -4,7 +4,7 @@
 
 #include "settings/LanguageTab.h"
 
-#include "app/base/Localization.h"
+#include "base/Localization.h"
 
 #include "platform/api/Value.h"
 #include "settings/SettingsEnvironment.h"

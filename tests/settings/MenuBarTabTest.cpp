@@ -4,7 +4,7 @@
 
 #include "settings/MenuBarTab.h"
 
-#include "app/base/Localization.h"
+#include "base/Localization.h"
 #include "platform/api/Time.h"
 #include "platform/ui/ElidingLabel.h"
 #include "platform/ui/Switch.h"

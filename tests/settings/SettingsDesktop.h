@@ -5,8 +5,8 @@
 // make registration fail. Also the settings window's dump, a picture of a part of the desktop, and the
 // comparison of a picture with its reference in tests/settings/reference.
 
-#include "app/base/Languages.h"
-#include "app/base/Preferences.h"
+#include "base/Languages.h"
+#include "base/Preferences.h"
 #include "engines/ScannerModel.h"
 #include "platform/api/Application.h"
 #include "platform/api/Defaults.h"

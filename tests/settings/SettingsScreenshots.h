@@ -4,8 +4,8 @@
 // appearance, hiding mode and interface languages. One test program per desktop, since a desktop's
 // appearance and the hiding mode are fixed when it is made.
 
-#include "app/base/Languages.h"
-#include "app/base/Preferences.h"
+#include "base/Languages.h"
+#include "base/Preferences.h"
 #include "engines/MenuBarScanner.h"
 #include "engines/ScannerModel.h"
 #include "panel/BriselBar.h"

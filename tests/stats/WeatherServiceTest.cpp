@@ -2,7 +2,7 @@
 
 #include "stats/WeatherService.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/api/Defaults.h"
 #include "platform/core/VirtualTime.h"
 #include "platform/services/HttpClient.h"

@@ -5,7 +5,7 @@
 // own items and to click or hover at them.
 
 #include "app/StatusBarController.h"
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "engines/MenuBarHideEngine.h"
 #include "panel/BriselBar.h"
 #include "platform/api/Defaults.h"

@@ -1,6 +1,6 @@
 #include "support/PanelDesktop.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "engines/MenuBarScanner.h"
 #include "panel/BriselBar.h"
 #include "platform/api/Defaults.h"

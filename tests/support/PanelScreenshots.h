@@ -3,7 +3,7 @@
 // fixed figures and the loopback weather, the panel under an anchor at x 1100. One test program per
 // appearance, since a desktop's appearance is fixed when it is made.
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "panel/BriselBar.h"
 #include "support/PanelDesktop.h"
 

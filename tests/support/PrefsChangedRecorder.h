@@ -1,7 +1,7 @@
 #pragma once
 // Counts the preferences-changed notifications posted while it lives.
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/api/NotificationCenter.h"
 
 #include <functional>

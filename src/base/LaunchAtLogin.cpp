@@ -1,4 +1,4 @@
-#include "app/base/LaunchAtLogin.h"
+#include "base/LaunchAtLogin.h"
 
 #include "platform/api/LoginItem.h"
 #include "platform/api/SystemLog.h"

@@ -1,6 +1,6 @@
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 
-#include "app/base/LaunchAtLogin.h"
+#include "base/LaunchAtLogin.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/NotificationCenter.h"
 #include "platform/api/Value.h"

@@ -1,6 +1,6 @@
-#include "app/base/Localization.h"
+#include "base/Localization.h"
 
-#include "app/base/Languages.h"
+#include "base/Languages.h"
 #include "platform/api/Bundle.h"
 
 QString L(const QString& key) { return LanguageManager::shared().bundle()->localizedString(key); }

@@ -2,7 +2,7 @@
 // the interface shows, keeps each text's conversions, and keeps the rules that the panel's naming and
 // grouping rely on.
 
-#include "app/base/Languages.h"
+#include "base/Languages.h"
 
 #include "platform/api/Bundle.h"
 #include "support/QtPrinters.h"

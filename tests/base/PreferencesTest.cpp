@@ -1,4 +1,4 @@
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 
 #include "platform/api/Defaults.h"
 #include "platform/api/Value.h"

@@ -2,9 +2,9 @@
 // the view framework's own texts, stay German whatever language is applied later. Its own executable,
 // since the main bundle's language is fixed on first use.
 
-#include "app/base/Languages.h"
-#include "app/base/Localization.h"
-#include "app/base/Preferences.h"
+#include "base/Languages.h"
+#include "base/Localization.h"
+#include "base/Preferences.h"
 #include "platform/api/Bundle.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Value.h"

@@ -1,4 +1,4 @@
-#include "app/base/PermissionManager.h"
+#include "base/PermissionManager.h"
 
 #include "support/FakeServicesTest.h"
 #include "support/QtPrinters.h"

@@ -1,7 +1,7 @@
-#include "app/base/Languages.h"
+#include "base/Languages.h"
 
-#include "app/base/Localization.h"
-#include "app/base/Preferences.h"
+#include "base/Localization.h"
+#include "base/Preferences.h"
 #include "platform/api/Bundle.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Format.h"

@@ -1,4 +1,4 @@
-#include "app/base/PermissionManager.h"
+#include "base/PermissionManager.h"
 
 #include "platform/api/Accessibility.h"
 #include "platform/api/WindowServer.h"

@@ -1,4 +1,4 @@
-#include "app/base/LaunchAtLogin.h"
+#include "base/LaunchAtLogin.h"
 
 #include "support/FakeLoginItem.h"
 #include "support/LogCapture.h"

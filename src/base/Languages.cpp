@@ -1,6 +1,6 @@
-#include "app/base/Languages.h"
+#include "base/Languages.h"
 
-#include "app/base/Preferences.h"
+#include "base/Preferences.h"
 #include "platform/api/Defaults.h"
 #include "platform/api/Value.h"
 

@@ -128,10 +128,14 @@ bool StatusItemRow::drop(quint32 window, double toX) {
     std::vector<RowItem*> others = row;
     others.erase(others.begin() + std::ptrdiff_t(slot));
 
+    const RowItem::Slot before{dragged->x,
+                               slot > 0 ? std::optional<quint32>(row[slot - 1]->window) : std::nullopt};
     const std::optional<size_t> insertAt = slotOfDrop(*dragged, others, toX);
+    // A drop inside its own frame moved nothing, yet it is the item's previous move: the move back after
+    // it keeps the item in its slot.
+    if (!insertAt) dragged->previous = before;
     if (!insertAt || *insertAt == slot) return false;
 
-    RowItem::Slot before{dragged->x, slot > 0 ? std::optional<quint32>(row[slot - 1]->window) : std::nullopt};
     std::vector<RowItem*> order = others;
     order.insert(order.begin() + std::ptrdiff_t(*insertAt), dragged);
     double distance = 0;

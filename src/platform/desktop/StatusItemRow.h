@@ -41,7 +41,8 @@ struct RowItem {
     bool placed = false;  // it has had a place in the row
     double x = 0;         // its left edge
     QRectF lastFrame;     // what its frame stays while no display is plugged
-    // Where it stood just before its last move, and the item that then stood directly left of it.
+    // Where it stood just before its last move (a drop inside its own frame counts as one), and the item
+    // that then stood directly left of it.
     struct Slot {
         double left = 0;
         std::optional<quint32> leftNeighbour;

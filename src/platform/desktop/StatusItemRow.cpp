@@ -115,6 +115,22 @@ double StatusItemRow::leftEndPosition(quint32 except) const {
 // ---------------------------------------------------------------- where a dropped item lands
 
 bool StatusItemRow::drop(quint32 window, double toX) {
+    if (displaysPlugged) return dropInLayout(window, toX);
+    // The frozen frames no longer agree with the order earlier drops made: measure in the row as it would
+    // be laid out on the last main display, and keep what the drop leaves behind.
+    StatusItemRow laidOut = *this;
+    laidOut.displaysPlugged = true;
+    laidOut.layout();
+    const bool moved = laidOut.dropInLayout(window, toX);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].position = laidOut.entries[i].position;
+        entries[i].previous = laidOut.entries[i].previous;
+    }
+    layout();
+    return moved;
+}
+
+bool StatusItemRow::dropInLayout(quint32 window, double toX) {
     RowItem* dragged = find(window);
     if (!dragged || dragged->fixed || !dragged->inRow) return false;
 

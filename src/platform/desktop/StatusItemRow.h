@@ -87,10 +87,13 @@ public:
 
     // Drops a dragged item whose mouse-up arrived at `toX` (the left edge it aims at), re-packs the
     // movable row, makes each position its distance from the right end, and lays the row out again.
+    // While no display is plugged it is measured in the row as it would be laid out on the display.
     // Answers whether the item moved.
     bool drop(quint32 window, double toX);
 
 private:
+    // The drop, measured in the items' left edges as the row stands laid out.
+    bool dropInLayout(quint32 window, double toX);
     QRectF frameAt(double x, double width) const;
     std::optional<size_t> slotOfDrop(const RowItem& dragged, const std::vector<RowItem*>& others,
                                      double toX) const;

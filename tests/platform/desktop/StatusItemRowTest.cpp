@@ -370,5 +370,46 @@ TEST(StatusItemRowDropTest, FixedHiddenAndUnknownItemsDoNotMove) {
     EXPECT_EQ(row.order(), before);
 }
 
+// While no display is plugged the frames stay as they were, but each drop lands as it would on the
+// display: after the same drags the row comes back laid out as a row that was never unplugged.
+TEST(StatusItemRowDropTest, UnpluggedDropsLandAsTheyWouldOnTheDisplay) {
+    struct Drag {
+        const char* item;
+        std::function<double(const Row& first)> toX;
+    };
+    const auto chevronLess40 = [](const Row& first) { return first["Main"].x - 40; };
+    const std::vector<std::pair<const char*, std::vector<Drag>>> cases = {
+        {"staged and back", {{"Hid2", chevronLess40}, {"Hid2", [](const Row& f) { return f["Hid2"].x; }}}},
+        {"two staged and back",
+         {{"Hid2", chevronLess40},
+          {"Hid2", [](const Row& f) { return f["Hid2"].x; }},
+          {"Hid1", chevronLess40},
+          {"Hid1", [](const Row& f) { return f["Hid1"].x; }}}},
+        {"pinned, then another unpinned",
+         {{"Hid1", [](const Row& f) { return pinX(f, "Hid1"); }},
+          {"V1", [](const Row& f) { return unpinX(f, "V1"); }}}},
+    };
+    const QString items = withBrisel("V1@5 Hid1@40 Hid2@50", 1, std::nullopt);
+    for (const auto& [name, drags] : cases) {
+        SCOPED_TRACE(name);
+        const Row first(items);
+        Row plugged(items);
+        Row unplugged(items);
+        unplugged.row.setPlugged(false);
+        for (const Drag& drag : drags) {
+            const double toX = drag.toX(first);
+            EXPECT_EQ(unplugged.drop(drag.item, toX), plugged.drop(drag.item, toX)) << drag.item;
+        }
+        for (const auto& [label, window] : first.windows)
+            EXPECT_EQ(unplugged.row.frame(unplugged[label]), first.row.frame(first[label]))
+                << label.toStdString();
+        unplugged.row.setPlugged(true);
+        unplugged.row.layout();
+        EXPECT_EQ(unplugged.order().toStdString(), plugged.order().toStdString());
+        for (const auto& [label, window] : first.windows)
+            EXPECT_EQ(unplugged[label].x, plugged[label].x) << label.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace platform::desktop

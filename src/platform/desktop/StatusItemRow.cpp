@@ -35,15 +35,25 @@ bool StatusItemRow::layout() {
         item.placed = true;
         if (!displaysPlugged) item.lastFrame = frameAt(x, item.width);
     };
+    // An item hidden since it was made still has a window, off screen: it is placed where it would stand
+    // if it joined the row, without pushing the others aside, and keeps that place while hidden.
+    const auto unplacedHidden = [](const RowItem& item) {
+        return item.exists && !item.inRow && !item.placed;
+    };
     double x = movableRight();
     for (auto& item : entries) {
-        if (!item.fixed || !item.inRow) continue;
-        place(item, x);
-        x += item.width;
+        if (!item.fixed) continue;
+        if (item.inRow) {
+            place(item, x);
+            x += item.width;
+        } else if (unplacedHidden(item)) {
+            // Joining, it would push the fixed items before it left by its width.
+            place(item, x - item.width);
+        }
     }
     std::vector<RowItem*> movable;
     for (auto& item : entries) {
-        if (!item.fixed && item.inRow) movable.push_back(&item);
+        if (!item.fixed && (item.inRow || unplacedHidden(item))) movable.push_back(&item);
     }
     std::stable_sort(movable.begin(), movable.end(), [](const RowItem* a, const RowItem* b) {
         if (a->position != b->position) return a->position < b->position;
@@ -51,6 +61,10 @@ bool StatusItemRow::layout() {
     });
     double right = movableRight();
     for (RowItem* item : movable) {
+        if (!item->inRow) {
+            place(*item, right - item->width);
+            continue;
+        }
         right -= item->width;
         place(*item, right);
     }

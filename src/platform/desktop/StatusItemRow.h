@@ -38,7 +38,7 @@ struct RowItem {
 
     // Kept by the row.
     bool inRow = false;   // exists and not hidden
-    bool placed = false;  // it has had a place in the row
+    bool placed = false;  // it has had a place in the row, or was hidden where it would have one
     double x = 0;         // its left edge
     QRectF lastFrame;     // what its frame stays while no display is plugged
     // Where it stood just before its last move (a drop inside its own frame counts as one), and the item

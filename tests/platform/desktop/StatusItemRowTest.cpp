@@ -127,6 +127,51 @@ TEST(StatusItemRowTest, ItemsThatDoNotExistOrAreHiddenLeaveTheRowAndItClosesRank
     EXPECT_EQ(row.order(), "C B A");
 }
 
+TEST(StatusItemRowTest, AnItemHiddenSinceItWasMadeIsPlacedWhereItWouldJoinWithoutMovingTheOthers) {
+    Row row("Clock:100! A@100 B@130");
+    RowItem late;
+    late.window = 7;
+    late.order = 7;
+    late.position = 115;  // between A and B
+    late.hidden = true;
+    RowItem lateFixed;
+    lateFixed.window = 8;
+    lateFixed.order = 8;
+    lateFixed.width = 30;
+    lateFixed.fixed = true;
+    lateFixed.hidden = true;
+    row.row.add(late);
+    row.row.add(lateFixed);
+    row.windows["Late"] = 7;
+    row.labels[7] = "Late";
+    EXPECT_TRUE(row.row.layout());
+    const RowItem& hidden = *row.row.find(7);
+    const RowItem& hiddenFixed = *row.row.find(8);
+    ASSERT_TRUE(hidden.placed);
+    ASSERT_TRUE(hiddenFixed.placed);
+    EXPECT_EQ(row["A"].x, 1318);
+    EXPECT_EQ(row["B"].x, 1296);
+    EXPECT_EQ(row["Clock"].x, 1340);
+    EXPECT_FALSE(row.row.onDisplay(hidden));
+    EXPECT_EQ(row.row.itemAt(row.row.frame(hidden).center())->window, row["B"].window);
+    const QRectF hiddenFrame = row.row.frame(hidden);
+    const QRectF hiddenFixedFrame = row.row.frame(hiddenFixed);
+    EXPECT_FALSE(row.row.layout()) << "hidden, they keep their places";
+
+    row.item("A").hidden = true;
+    row.row.layout();
+    EXPECT_EQ(row.row.frame(hidden), hiddenFrame);
+    row.item("A").hidden = false;
+    row.row.find(7)->hidden = false;
+    EXPECT_TRUE(row.row.layout());
+    EXPECT_EQ(row.row.frame(hidden), hiddenFrame) << "it joins where it stood";
+    EXPECT_EQ(row.order(), "B Late A");
+    EXPECT_EQ(row["B"].x, 1274);
+    row.row.find(8)->hidden = false;
+    EXPECT_TRUE(row.row.layout());
+    EXPECT_EQ(row.row.frame(hiddenFixed), hiddenFixedFrame);
+}
+
 TEST(StatusItemRowTest, LengthsRelayTheRowAndTheItemAtAPointIsOnDisplay) {
     Row row("Clock:100! A@100 Sep:10@32");
     EXPECT_EQ(row["A"].x, 1308);

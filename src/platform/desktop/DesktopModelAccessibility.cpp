@@ -60,7 +60,7 @@ std::optional<DesktopModel::AXApp> DesktopModel::accessibilityApp(qint32 pid) co
         app.extrasMenuBar = s.apps[index].config.extrasMenuBar;
     }
     for (const auto& item : s.items) {
-        if (item.app == index && s.exists(item) && s.slot(item).placed) app.items.push_back(item.window);
+        if (item.app == index && s.exists(item)) app.items.push_back(item.window);
     }
     return app;
 }

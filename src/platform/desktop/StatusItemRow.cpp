@@ -35,15 +35,25 @@ bool StatusItemRow::layout() {
         item.placed = true;
         if (!displaysPlugged) item.lastFrame = frameAt(x, item.width);
     };
+    // An item hidden since it was made still has a window, off screen: it is placed where it would stand
+    // if it joined the row, without pushing the others aside, and keeps that place while hidden.
+    const auto unplacedHidden = [](const RowItem& item) {
+        return item.exists && !item.inRow && !item.placed;
+    };
     double x = movableRight();
     for (auto& item : entries) {
-        if (!item.fixed || !item.inRow) continue;
-        place(item, x);
-        x += item.width;
+        if (!item.fixed) continue;
+        if (item.inRow) {
+            place(item, x);
+            x += item.width;
+        } else if (unplacedHidden(item)) {
+            // Joining, it would push the fixed items before it left by its width.
+            place(item, x - item.width);
+        }
     }
     std::vector<RowItem*> movable;
     for (auto& item : entries) {
-        if (!item.fixed && item.inRow) movable.push_back(&item);
+        if (!item.fixed && (item.inRow || unplacedHidden(item))) movable.push_back(&item);
     }
     std::stable_sort(movable.begin(), movable.end(), [](const RowItem* a, const RowItem* b) {
         if (a->position != b->position) return a->position < b->position;
@@ -51,6 +61,10 @@ bool StatusItemRow::layout() {
     });
     double right = movableRight();
     for (RowItem* item : movable) {
+        if (!item->inRow) {
+            place(*item, right - item->width);
+            continue;
+        }
         right -= item->width;
         place(*item, right);
     }
@@ -115,6 +129,22 @@ double StatusItemRow::leftEndPosition(quint32 except) const {
 // ---------------------------------------------------------------- where a dropped item lands
 
 bool StatusItemRow::drop(quint32 window, double toX) {
+    if (displaysPlugged) return dropInLayout(window, toX);
+    // The frozen frames no longer agree with the order earlier drops made: measure in the row as it would
+    // be laid out on the last main display, and keep what the drop leaves behind.
+    StatusItemRow laidOut = *this;
+    laidOut.displaysPlugged = true;
+    laidOut.layout();
+    const bool moved = laidOut.dropInLayout(window, toX);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].position = laidOut.entries[i].position;
+        entries[i].previous = laidOut.entries[i].previous;
+    }
+    layout();
+    return moved;
+}
+
+bool StatusItemRow::dropInLayout(quint32 window, double toX) {
     RowItem* dragged = find(window);
     if (!dragged || dragged->fixed || !dragged->inRow) return false;
 
@@ -128,10 +158,14 @@ bool StatusItemRow::drop(quint32 window, double toX) {
     std::vector<RowItem*> others = row;
     others.erase(others.begin() + std::ptrdiff_t(slot));
 
+    const RowItem::Slot before{dragged->x,
+                               slot > 0 ? std::optional<quint32>(row[slot - 1]->window) : std::nullopt};
     const std::optional<size_t> insertAt = slotOfDrop(*dragged, others, toX);
+    // A drop inside its own frame moved nothing, yet it is the item's previous move: the move back after
+    // it keeps the item in its slot.
+    if (!insertAt) dragged->previous = before;
     if (!insertAt || *insertAt == slot) return false;
 
-    RowItem::Slot before{dragged->x, slot > 0 ? std::optional<quint32>(row[slot - 1]->window) : std::nullopt};
     std::vector<RowItem*> order = others;
     order.insert(order.begin() + std::ptrdiff_t(*insertAt), dragged);
     double distance = 0;

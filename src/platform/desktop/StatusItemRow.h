@@ -38,10 +38,11 @@ struct RowItem {
 
     // Kept by the row.
     bool inRow = false;   // exists and not hidden
-    bool placed = false;  // it has had a place in the row
+    bool placed = false;  // it has had a place in the row, or was hidden where it would have one
     double x = 0;         // its left edge
     QRectF lastFrame;     // what its frame stays while no display is plugged
-    // Where it stood just before its last move, and the item that then stood directly left of it.
+    // Where it stood just before its last move (a drop inside its own frame counts as one), and the item
+    // that then stood directly left of it.
     struct Slot {
         double left = 0;
         std::optional<quint32> leftNeighbour;
@@ -86,10 +87,13 @@ public:
 
     // Drops a dragged item whose mouse-up arrived at `toX` (the left edge it aims at), re-packs the
     // movable row, makes each position its distance from the right end, and lays the row out again.
+    // While no display is plugged it is measured in the row as it would be laid out on the display.
     // Answers whether the item moved.
     bool drop(quint32 window, double toX);
 
 private:
+    // The drop, measured in the items' left edges as the row stands laid out.
+    bool dropInLayout(quint32 window, double toX);
     QRectF frameAt(double x, double width) const;
     std::optional<size_t> slotOfDrop(const RowItem& dragged, const std::vector<RowItem*>& others,
                                      double toX) const;

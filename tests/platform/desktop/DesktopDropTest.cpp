@@ -103,6 +103,7 @@ void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 
 // The row's first x values that the back moves aim at (checked below).
 constexpr double kHid2FirstX = 1227;
+constexpr double kLoneHiddenFirstX = 1293;
 constexpr double kV2FirstCentre = 1283;
 
 double pinX(const Row& r, const char* item) { return r["Main"].x - r[item].width - 2; }
@@ -165,6 +166,14 @@ const std::vector<DropCase> kCases = {
       {"Hid2", [](const Row&) { return kHid2FirstX; }}},
      "Alw Always Hid2 Hid1 Sep V2 V1 Main",
      "Alw Always Hid2 Hid1 Sep V2 V1 Main"},
+    {"aStagingThatMovedNothingThenBackKeepsTheSlotNextToAOnePointSeparator",
+     "Hid1:40",
+     1,
+     std::nullopt,
+     {{"Hid1", [](const Row& r) { return r["Main"].x - 40; }},
+      {"Hid1", [](const Row&) { return kLoneHiddenFirstX; }}},
+     "Hid1 Sep Main",
+     "Hid1 Sep Main"},
     {"reHidingWithBothSeparatorsCollapsed",
      "E1:5 E2:6 Hid1:40 Alw:100",
      10000,
@@ -218,6 +227,13 @@ TEST(DropTest, TheBackMoveInTheTableUsesTheFirstX) {
     // The x the table's back move aims at is the item's left edge before it was staged.
     DropFixture fixture("V1:5 V2:6 Hid1:40 Hid2:50 Alw:100", 1, 1);
     EXPECT_EQ(fixture.now()["Hid2"].x, kHid2FirstX);
+    // Directly left of the separator with nothing shown: staging at chevron − 40 lands in its own frame.
+    DropFixture lone("Hid1:40", 1, std::nullopt);
+    EXPECT_EQ(lone.now()["Hid1"].x, kLoneHiddenFirstX);
+    EXPECT_EQ(lone.now()["Sep"].x, kLoneHiddenFirstX + 22);
+    const double staged = lone.now()["Main"].x - 40 + 22 + 2;
+    EXPECT_GT(staged, kLoneHiddenFirstX);
+    EXPECT_LT(staged, kLoneHiddenFirstX + 22);
     DropFixture selfTest("V1:5 V2:6 V3:7", 10, std::nullopt);
     EXPECT_EQ(std::trunc(selfTest.now()["V2"].x + 11), kV2FirstCentre);
 }

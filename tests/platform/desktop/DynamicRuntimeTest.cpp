@@ -3,6 +3,7 @@
 // assertion is active.
 
 #include "platform/api/DynamicRuntime.h"
+#include "platform/api/Accessibility.h"
 #include "platform/api/WindowServer.h"
 #include "platform/desktop/SimulatedDynamicRuntime.h"
 #include "support/TestDesktop.h"
@@ -22,7 +23,8 @@ QByteArray scenario(const char* framework) {
         {"name":"Battery","width":30,"systemItem":0}]},
       {"name":"Notefox","bundleId":"com.example.notefox","items":[{"width":22}]},
       {"name":"Passkeep","bundleId":"com.example.passkeep","items":[{"width":22}]},
-      {"name":"Nameless","items":[{"width":22}]}]})";
+      {"name":"Nameless","items":[{"width":22}]},
+      {"name":"Latecomer","bundleId":"com.example.latecomer","pid":650,"running":false,"items":[{"width":22}]}]})";
 }
 
 struct Framework {
@@ -137,6 +139,50 @@ TEST(FrameworkTest, WhileActiveTheAllowListHidesItemsAndInvalidationRestoresThem
     }
     activation.assertion->send(FW::invalidateSelector);
     EXPECT_EQ(shownOwners(desk), before);
+}
+
+TEST(FrameworkTest, AnItemMadeWhileHiddenIsListedToAccessibilityAndHasItsWindowOffScreen) {
+    TestDesktop desk(scenario(R"({"present":true})"));
+    const auto fw = load();
+    Activation activation = activate(*fw, configuration(*fw, {}, {Value("com.example.notefox")}));
+    desk.time().runFor(0.05);
+    ASSERT_TRUE(desk.model().launch("Latecomer"));
+    const auto late = desk.item("Latecomer");
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(late->onScreen);
+
+    Accessibility& ax = Accessibility::shared();
+    std::optional<AXValue> extras;
+    ASSERT_EQ(ax.copyAttributeValue(ax.application(650), "AXExtrasMenuBar", extras), AXError::Success);
+    ASSERT_TRUE(extras && extras->element());
+    std::optional<AXValue> children;
+    ASSERT_EQ(ax.copyAttributeValue(*extras->element(), "AXChildren", children), AXError::Success);
+    ASSERT_TRUE(children && children->list());
+    EXPECT_EQ(children->list()->size(), 1u);
+
+    const auto windowOf = [](std::uint32_t options, quint32 window) -> std::optional<Value> {
+        const auto list = WindowServer::shared().windowList(options);
+        for (const auto& entry : *list->toArray()) {
+            if (*entry.find(WindowKey::number)->toNumber() == window) return entry;
+        }
+        return std::nullopt;
+    };
+    const auto entry = windowOf(0, late->window);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->find(WindowKey::isOnscreen)->toBool(), false);
+    EXPECT_FALSE(windowOf(WindowListOption::OnScreenOnly, late->window));
+    const ValueMap& bounds = *entry->find(WindowKey::bounds)->toDictionary();
+    const QRectF hiddenAt(*bounds.at("X").toNumber(), *bounds.at("Y").toNumber(),
+                          *bounds.at("Width").toNumber(), *bounds.at("Height").toNumber());
+
+    // The allow list computed anew takes it in: it joins the row where it stood.
+    Activation again =
+        activate(*fw, configuration(*fw, {}, {Value("com.example.notefox"), Value("com.example.latecomer")}));
+    desk.time().runFor(0.05);
+    const auto shown = desk.item("Latecomer");
+    ASSERT_TRUE(shown && shown->onScreen);
+    EXPECT_EQ(QRectF(shown->x, 0, shown->width, 24), hiddenAt);
+    EXPECT_EQ(shownOwners(desk), (std::vector<QString>{"Latecomer/Item-0", "Notefox/Item-0"}));
 }
 
 TEST(FrameworkTest, TheAssertionActivatedLastGovernsAndTheOlderOneGovernsAgainWhenItGoes) {

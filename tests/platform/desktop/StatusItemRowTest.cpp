@@ -127,6 +127,51 @@ TEST(StatusItemRowTest, ItemsThatDoNotExistOrAreHiddenLeaveTheRowAndItClosesRank
     EXPECT_EQ(row.order(), "C B A");
 }
 
+TEST(StatusItemRowTest, AnItemHiddenSinceItWasMadeIsPlacedWhereItWouldJoinWithoutMovingTheOthers) {
+    Row row("Clock:100! A@100 B@130");
+    RowItem late;
+    late.window = 7;
+    late.order = 7;
+    late.position = 115;  // between A and B
+    late.hidden = true;
+    RowItem lateFixed;
+    lateFixed.window = 8;
+    lateFixed.order = 8;
+    lateFixed.width = 30;
+    lateFixed.fixed = true;
+    lateFixed.hidden = true;
+    row.row.add(late);
+    row.row.add(lateFixed);
+    row.windows["Late"] = 7;
+    row.labels[7] = "Late";
+    EXPECT_TRUE(row.row.layout());
+    const RowItem& hidden = *row.row.find(7);
+    const RowItem& hiddenFixed = *row.row.find(8);
+    ASSERT_TRUE(hidden.placed);
+    ASSERT_TRUE(hiddenFixed.placed);
+    EXPECT_EQ(row["A"].x, 1318);
+    EXPECT_EQ(row["B"].x, 1296);
+    EXPECT_EQ(row["Clock"].x, 1340);
+    EXPECT_FALSE(row.row.onDisplay(hidden));
+    EXPECT_EQ(row.row.itemAt(row.row.frame(hidden).center())->window, row["B"].window);
+    const QRectF hiddenFrame = row.row.frame(hidden);
+    const QRectF hiddenFixedFrame = row.row.frame(hiddenFixed);
+    EXPECT_FALSE(row.row.layout()) << "hidden, they keep their places";
+
+    row.item("A").hidden = true;
+    row.row.layout();
+    EXPECT_EQ(row.row.frame(hidden), hiddenFrame);
+    row.item("A").hidden = false;
+    row.row.find(7)->hidden = false;
+    EXPECT_TRUE(row.row.layout());
+    EXPECT_EQ(row.row.frame(hidden), hiddenFrame) << "it joins where it stood";
+    EXPECT_EQ(row.order(), "B Late A");
+    EXPECT_EQ(row["B"].x, 1274);
+    row.row.find(8)->hidden = false;
+    EXPECT_TRUE(row.row.layout());
+    EXPECT_EQ(row.row.frame(hiddenFixed), hiddenFixedFrame);
+}
+
 TEST(StatusItemRowTest, LengthsRelayTheRowAndTheItemAtAPointIsOnDisplay) {
     Row row("Clock:100! A@100 Sep:10@32");
     EXPECT_EQ(row["A"].x, 1308);
@@ -261,6 +306,12 @@ const DropCase kDropCases[] = {
      "Alw Always Hid2 Hid1 Sep V2 V1 Main",
      "Alw Always Hid2 Hid1 Sep V2 V1 Main",
      "Hid2"},
+    {"aStagingThatMovedNothingIsThePreviousMoveNextToAOnePointSeparator",
+     withBrisel("Hid1@40", 1, std::nullopt),
+     {{"Hid1", [](const Row& r, const Row&) { return r["Main"].x - 40; }}, {"Hid1", firstX("Hid1")}},
+     "Hid1 Sep Main",
+     "Hid1 Sep Main",
+     "Hid1"},
     {"theMoveBackWithinHalfAPoint",
      withBrisel("V1@5 V2@6 Hid1@40 Hid2@50 Alw@100", 1, 1),
      {{"Hid2", [](const Row& r, const Row&) { return r["Main"].x - 40; }}, {"Hid2", firstX("Hid2", 0.5)}},
@@ -362,6 +413,47 @@ TEST(StatusItemRowDropTest, FixedHiddenAndUnknownItemsDoNotMove) {
     row.item("A").hidden = false;
     row.row.layout();
     EXPECT_EQ(row.order(), before);
+}
+
+// While no display is plugged the frames stay as they were, but each drop lands as it would on the
+// display: after the same drags the row comes back laid out as a row that was never unplugged.
+TEST(StatusItemRowDropTest, UnpluggedDropsLandAsTheyWouldOnTheDisplay) {
+    struct Drag {
+        const char* item;
+        std::function<double(const Row& first)> toX;
+    };
+    const auto chevronLess40 = [](const Row& first) { return first["Main"].x - 40; };
+    const std::vector<std::pair<const char*, std::vector<Drag>>> cases = {
+        {"staged and back", {{"Hid2", chevronLess40}, {"Hid2", [](const Row& f) { return f["Hid2"].x; }}}},
+        {"two staged and back",
+         {{"Hid2", chevronLess40},
+          {"Hid2", [](const Row& f) { return f["Hid2"].x; }},
+          {"Hid1", chevronLess40},
+          {"Hid1", [](const Row& f) { return f["Hid1"].x; }}}},
+        {"pinned, then another unpinned",
+         {{"Hid1", [](const Row& f) { return pinX(f, "Hid1"); }},
+          {"V1", [](const Row& f) { return unpinX(f, "V1"); }}}},
+    };
+    const QString items = withBrisel("V1@5 Hid1@40 Hid2@50", 1, std::nullopt);
+    for (const auto& [name, drags] : cases) {
+        SCOPED_TRACE(name);
+        const Row first(items);
+        Row plugged(items);
+        Row unplugged(items);
+        unplugged.row.setPlugged(false);
+        for (const Drag& drag : drags) {
+            const double toX = drag.toX(first);
+            EXPECT_EQ(unplugged.drop(drag.item, toX), plugged.drop(drag.item, toX)) << drag.item;
+        }
+        for (const auto& [label, window] : first.windows)
+            EXPECT_EQ(unplugged.row.frame(unplugged[label]), first.row.frame(first[label]))
+                << label.toStdString();
+        unplugged.row.setPlugged(true);
+        unplugged.row.layout();
+        EXPECT_EQ(unplugged.order().toStdString(), plugged.order().toStdString());
+        for (const auto& [label, window] : first.windows)
+            EXPECT_EQ(unplugged[label].x, plugged[label].x) << label.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The settings window and the overlay on the light desktop in separator mode, in English and Arabic
-// (right to left), compared with their references.
+// (right to left), and the General tab in Japanese and Traditional Chinese, compared with their references.
 
 #include "settings/SettingsScreenshots.h"
 
@@ -24,4 +24,21 @@ TEST_P(LoginNoteScreenshot, MatchesItsReference) {
 INSTANTIATE_TEST_SUITE_P(Languages, LoginNoteScreenshot,
                          ::testing::Values(QStringLiteral("en"), QStringLiteral("ar")),
                          [](const auto& info) { return languageName(info.param).toStdString(); });
+}  // namespace
+
+// The General tab in Japanese and Traditional Chinese, whose letters the fallback font draws.
+namespace {
+class EastAsianScreenshot : public ::testing::TestWithParam<QString> {};
+TEST_P(EastAsianScreenshot, MatchesItsReference) {
+    SettingsDesktop& desk = prepared(GetParam());
+    SettingsWindowController::shared().show(SettingsTab::general);
+    desk.settle(1.0);
+    expectMatches(windowShot(desk), shotName(QStringLiteral("settings-general"), "light", GetParam()),
+                  desk.dumpSettings());
+}
+INSTANTIATE_TEST_SUITE_P(Languages, EastAsianScreenshot,
+                         ::testing::Values(QStringLiteral("ja"), QStringLiteral("zh-Hant")),
+                         [](const auto& info) {
+                             return QString(info.param).replace(u'-', u'_').toStdString();
+                         });
 }  // namespace

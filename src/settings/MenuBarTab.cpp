@@ -56,8 +56,10 @@ MenuBarTab::MenuBarTab(const SettingsEnvironment& env, QWidget* parent)
         content = new MenuBarSeparatorPage(environment);
     }
     content->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
+    // Setting the scroll view's page turns its background filling on; the page stays clear so that the
+    // tab box's tint shows through, as on the other tabs.
+    content->setAutoFillBackground(false);
     column->addWidget(scroll);
 
     redrawOn(&environment.prefs, &Preferences::changed);

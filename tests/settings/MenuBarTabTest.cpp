@@ -342,3 +342,25 @@ TEST_F(MenuBarTabTest, ALanguageChangeRedrawsThePageInPlace) {
 }
 
 }  // namespace
+
+// The page paints no background of its own: inside its padding the tab box's tint shows, the same as
+// on the General tab, in both hiding modes.
+TEST_F(MenuBarTabTest, ThePageShowsTheTabBoxTintLikeTheOtherTabs) {
+    for (const bool engine : {false, true}) {
+        SettingsEnvironment environment = SettingsEnvironment::standard(state);
+        environment.usesEngine = [engine] { return engine; };
+        SettingsView view(environment);
+        view.show();
+        desk.settle();
+        const QWidget* box = view.findChild<QWidget*>(QStringLiteral("tabContent"));
+        ASSERT_NE(box, nullptr);
+        // In the page's padding, by its leading edge, half-way down.
+        const QPoint inPadding = box->geometry().topLeft() + QPoint(6, box->height() / 2);
+        state.setTab(SettingsTab::general);
+        desk.settle();
+        const QString general = view.grab().toImage().pixelColor(inPadding).name();
+        state.setTab(SettingsTab::menubar);
+        desk.settle();
+        EXPECT_EQ(view.grab().toImage().pixelColor(inPadding).name(), general) << "engine " << engine;
+    }
+}

@@ -189,30 +189,50 @@ TEST(FloatingPanel, ScriptsDumpItsOwnDescription) {
 
 }  // namespace
 
-// The title bar a titled window draws where no window manager runs: a click on its close button asks
-// to close, a press that ends outside the button does not, and dragging the bar moves its window.
-TEST(TitleBar, ClosesFromItsButtonAndMovesItsWindowWhenDragged) {
-    QWidget window;
-    window.setGeometry(100, 100, 400, 300);
-    TitleBar bar(&window);
-    bar.setGeometry(0, 0, 400, TitleBar::height);
-    window.show();
-    QSignalSpy close(&bar, &TitleBar::closeRequested);
-    const QPoint button(17, TitleBar::height / 2);
+// The title bar a titled window draws where no window manager runs: a click on its close or minimise
+// button asks for that, a press that ends outside the button it began on asks nothing, and dragging the
+// bar moves its window. The buttons stand side by side at the leading edge, in either direction.
+TEST(TitleBar, ClosesOrMinimisesFromItsButtonsAndMovesItsWindowWhenDragged) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QWidget window;
+        window.setGeometry(100, 100, 400, 300);
+        TitleBar bar(&window);
+        bar.setLayoutDirection(direction);
+        bar.setGeometry(0, 0, 400, TitleBar::height);
+        window.show();
+        QSignalSpy close(&bar, &TitleBar::closeRequested);
+        QSignalSpy minimize(&bar, &TitleBar::minimizeRequested);
+        const bool rtl = direction == Qt::RightToLeft;
+        const auto mirrored = [&](int x) { return QPoint(rtl ? 400 - x : x, TitleBar::height / 2); };
+        const QPoint closeButton = mirrored(17);
+        const QPoint minimizeButton = mirrored(39);
+        EXPECT_TRUE(bar.buttonRect(TitleBar::Button::close).contains(closeButton)) << rtl;
+        EXPECT_TRUE(bar.buttonRect(TitleBar::Button::minimize).contains(minimizeButton)) << rtl;
+        EXPECT_FALSE(
+            bar.buttonRect(TitleBar::Button::close).intersects(bar.buttonRect(TitleBar::Button::minimize)));
 
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, button);
-    EXPECT_EQ(close.count(), 1);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, closeButton);
+        EXPECT_EQ(close.count(), 1);
+        EXPECT_EQ(minimize.count(), 0);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, minimizeButton);
+        EXPECT_EQ(close.count(), 1);
+        EXPECT_EQ(minimize.count(), 1);
 
-    QTest::mousePress(&bar, Qt::LeftButton, {}, button);
-    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(200, 10));
-    EXPECT_EQ(close.count(), 1);
+        QTest::mousePress(&bar, Qt::LeftButton, {}, closeButton);
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(200, 10));
+        QTest::mousePress(&bar, Qt::LeftButton, {}, minimizeButton);
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, closeButton);
+        EXPECT_EQ(close.count(), 1);
+        EXPECT_EQ(minimize.count(), 1);
 
-    const QPoint before = window.pos();
-    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(200, 10));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(240, 40), bar.mapToGlobal(QPointF(240, 40)), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&bar, &drag);
-    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(240, 40));
-    EXPECT_EQ(window.pos() - before, QPoint(40, 30));
-    EXPECT_EQ(close.count(), 1);
+        const QPoint before = window.pos();
+        QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(200, 10));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(240, 40), bar.mapToGlobal(QPointF(240, 40)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&bar, &drag);
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(240, 40));
+        EXPECT_EQ(window.pos() - before, QPoint(40, 30));
+        EXPECT_EQ(close.count(), 1);
+        EXPECT_EQ(minimize.count(), 1);
+    }
 }

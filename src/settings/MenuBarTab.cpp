@@ -42,6 +42,8 @@ MenuBarTab::MenuBarTab(const SettingsEnvironment& env, QWidget* parent)
     scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("menubarScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // The scroll view is no stop for Tab: it follows the focus to the control that takes it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -2,7 +2,7 @@
 // becomes key without activating the application, loses key status to a click elsewhere and says so,
 // fades and animates its frame in virtual time; the titled window keeps its size and closes by hiding;
 // the pointing-hand cursor is popped also when the view under the pointer goes away; the appearance is
-// the desktop's.
+// the desktop's; focus rings follow the desktop's key window.
 
 #include "platform/api/Application.h"
 #include "platform/api/OwnWindows.h"
@@ -11,11 +11,15 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/FloatingPanel.h"
+#include "platform/ui/FocusRing.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TitleBar.h"
 #include "platform/ui/TitledWindow.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "support/TestDesktop.h"
 
@@ -236,3 +240,51 @@ TEST(TitleBar, ClosesOrMinimisesFromItsButtonsAndMovesItsWindowWhenDragged) {
         EXPECT_EQ(minimize.count(), 1);
     }
 }
+
+namespace {
+
+// The focus ring shows on the control that has its window's focus while the desktop keeps that window
+// key, also when the toolkit's active window is another one (the desktop's own window in a person's
+// run without a window manager), and goes when the window stops being key.
+TEST(FocusRing, FollowsTheDesktopsKeyWindowRatherThanTheToolkitsActiveOne) {
+    TestDesktop desktop(scenario());
+    TitledWindow window(QStringLiteral("settings"), QStringLiteral("Brisel"), QSize(300, 200));
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    auto* first = new Switch();
+    auto* second = new Switch();
+    column->addWidget(first);
+    column->addWidget(second);
+    window.setContentView(content);
+    content->setFocusPolicy(Qt::ClickFocus);
+    window.makeKeyAndOrderFront();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    content->setFocus(Qt::OtherFocusReason);
+    desktop.time().runUntilIdle();
+    ASSERT_FALSE(window.isActiveWindow());
+    ASSERT_TRUE(window.isKeyWindow());
+    const FocusRing* firstRing = FocusRing::of(first);
+    const FocusRing* secondRing = FocusRing::of(second);
+    ASSERT_TRUE(firstRing && secondRing);
+    EXPECT_FALSE(firstRing->isShown());
+
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window.focusWidget(), first);
+    EXPECT_TRUE(firstRing->isShown());
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window.focusWidget(), second);
+    EXPECT_FALSE(firstRing->isShown());
+    EXPECT_TRUE(secondRing->isShown());
+
+    desktop.model().userClick(QPointF(700, 600), platform::MouseButton::Left, 0);  // the desktop
+    desktop.time().runUntilIdle();
+    EXPECT_FALSE(window.isKeyWindow());
+    EXPECT_FALSE(secondRing->isShown());
+    window.makeKeyAndOrderFront();
+    desktop.time().runUntilIdle();
+    EXPECT_TRUE(secondRing->isShown());
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/ReferencePicture.h"
 #include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,23 @@ TEST(TitleBar, ClosesOrMinimisesFromItsButtonsAndMovesItsWindowWhenDragged) {
         EXPECT_EQ(window.pos() - before, QPoint(40, 30));
         EXPECT_EQ(close.count(), 1);
         EXPECT_EQ(minimize.count(), 1);
+    }
+}
+
+// The drawn title bar in both appearances: the close and the minimise button side by side at the
+// leading edge, the title in the middle.
+TEST(TitleBar, MatchesItsPictureInBothAppearances) {
+    for (const char* appearance : {"light", "dark"}) {
+        TestDesktop desktop(scenario(appearance));
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Brisel"));
+        window.resize(560, TitleBar::height);
+        TitleBar bar(&window);
+        bar.setGeometry(0, 0, 560, TitleBar::height);
+        const auto differs =
+            compareWithReference(bar.grab().toImage(), QStringLiteral("tests/platform/ui/reference"),
+                                 QStringLiteral("titlebar-%1.png").arg(QLatin1String(appearance)));
+        EXPECT_FALSE(differs) << differs.value_or(QString()).toStdString();
     }
 }
 

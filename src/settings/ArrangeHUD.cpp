@@ -95,6 +95,9 @@ void ArrangeHUD::show(const QRectF& near) {
         if (frame) panel->setFrameOrigin(origin(near, *frame, height));
     }
     panel->makeKeyAndOrderFront();
+    // The panel itself has the keyboard (Return presses Done there); no control takes the focus, and
+    // shows its ring, until the user tabs to it.
+    panel->setFocus(Qt::OtherFocusReason);
 }
 
 void ArrangeHUD::hide() {

@@ -4,6 +4,7 @@
 #include "base/Preferences.h"
 #include "engines/MenuBarHideEngine.h"
 #include "engines/ScannerModel.h"
+#include "platform/ui/TabOrder.h"
 #include "settings/FlexibleSpace.h"
 #include "settings/KeyedRows.h"
 #include "settings/MenuBarAppRow.h"
@@ -120,6 +121,8 @@ void MenuBarEnginePage::drawApps() {
     if (rearranged) {
         appRows = *rearranged;
         appsCard->setRows(std::vector<QWidget*>(appRows.begin(), appRows.end()));
+        // Rows made now stand above the system items made with the page.
+        platform::ui::orderTabStops(this);
     }
     const QHash<QString, QImage> icons =
         apps.empty() ? QHash<QString, QImage>() : MenuBarAppRow::runningIcons();

@@ -8,6 +8,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MarkdownLabel.h"
 #include "platform/ui/Symbols.h"
+#include "platform/ui/TabOrder.h"
 #include "settings/DetectedItemRow.h"
 #include "settings/FlexibleSpace.h"
 #include "settings/KeyedRows.h"
@@ -192,6 +193,8 @@ void MenuBarSeparatorPage::drawDetected() {
     if (rearranged) {
         rows = *rearranged;
         detectedCard->setRows(std::vector<QWidget*>(rows.begin(), rows.end()));
+        // Tab follows the rows' new order, not the order they were made in.
+        orderTabStops(this);
     }
     const QStringList titles{L(QStringLiteral("menubar.place.bar")), L(QStringLiteral("menubar.place.panel")),
                              L(QStringLiteral("menubar.place.off"))};

@@ -42,6 +42,8 @@ MenuBarTab::MenuBarTab(const SettingsEnvironment& env, QWidget* parent)
     scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("menubarScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // The scroll view is no stop for Tab: it follows the focus to the control that takes it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -56,8 +58,10 @@ MenuBarTab::MenuBarTab(const SettingsEnvironment& env, QWidget* parent)
         content = new MenuBarSeparatorPage(environment);
     }
     content->setContentsMargins(kPagePadding, kPagePadding, kPagePadding, kPagePadding);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
+    // Setting the scroll view's page turns its background filling on; the page stays clear so that the
+    // tab box's tint shows through, as on the other tabs.
+    content->setAutoFillBackground(false);
     column->addWidget(scroll);
 
     redrawOn(&environment.prefs, &Preferences::changed);

@@ -2,10 +2,13 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/ElidingLabel.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyboardPress.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Symbols.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -20,6 +23,13 @@ constexpr double kRadius = 6;
 PushButton::PushButton(Size controlSize, QWidget* parent) : QAbstractButton(parent), size(controlSize) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(this, [this] { return continuousRoundedRect(plateRect(), kRadius); });
+}
+
+QRectF PushButton::plateRect() const { return QRectF(0.5, 0.5, width() - 1.0, plateHeight() - 1.0); }
+
+void PushButton::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(this, event)) QAbstractButton::keyPressEvent(event);
 }
 
 void PushButton::setTitle(const QString& title) {
@@ -82,7 +92,7 @@ void PushButton::paintEvent(QPaintEvent*) {
     const Appearance appearance = currentAppearance();
     const bool dark = appearance == Appearance::dark;
     if (!isEnabled()) painter.setOpacity(0.45);
-    const QRectF plate(0.5, 0.5, width() - 1.0, plateHeight() - 1.0);
+    const QRectF plate = plateRect();
     const QPainterPath shape = continuousRoundedRect(plate, kRadius);
     QColor fill;
     QColor text;

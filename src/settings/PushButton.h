@@ -1,9 +1,11 @@
 #pragma once
 // A push button in the platform's default style: a rounded, raised plate with a title and an optional
 // system symbol before it, in three control sizes. The prominent look (the default button, which the
-// Return key presses) fills the plate with the accent colour.
+// Return key presses) fills the plate with the accent colour. Tab reaches it, its focus ring surrounds
+// the plate, and Space or Return presses it.
 
 #include <QAbstractButton>
+#include <QRectF>
 #include <QString>
 
 class PushButton : public QAbstractButton {
@@ -25,8 +27,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QRectF plateRect() const;
     double fontSize() const;
     double plateHeight() const;
     double horizontalPadding() const;

@@ -27,13 +27,6 @@ namespace {
 
 using platform::ui::Switch;
 
-BarItem item(const QString& key, const QString& label) {
-    BarItem made;
-    made.key = key;
-    made.label = label;
-    return made;
-}
-
 class MenuBarTabTest : public ::testing::Test {
 protected:
     MenuBarTabTest() : desk(SettingsDesktop::shared()) { desk.reset(); }
@@ -66,7 +59,7 @@ protected:
 };
 
 TEST_F(MenuBarTabTest, TheSystemTilesCardHasFiveRowsAndItsSwitchesWriteTheHiddenFlag) {
-    ScannerModel::shared().setDetected({item(QStringLiteral("n:A"), QStringLiteral("A"))});
+    ScannerModel::shared().setDetected({detectedItem(QStringLiteral("n:A"), QStringLiteral("A"))});
     const auto tab = make();
     const auto rows = card(*tab, QStringLiteral("systemTiles"));
     ASSERT_EQ(rows.size(), 5u);
@@ -95,7 +88,7 @@ TEST_F(MenuBarTabTest, DetectedRowsFollowTheListWithTheirStoredPlacements) {
     EXPECT_TRUE(hasEmptyPlaceholder(*tab));
     EXPECT_FALSE(findRow(tab->describeRows(), QStringLiteral("detectedItems")));
 
-    ScannerModel::shared().setDetected({item(QStringLiteral("n:A"), QStringLiteral("Alpha"))});
+    ScannerModel::shared().setDetected({detectedItem(QStringLiteral("n:A"), QStringLiteral("Alpha"))});
     desk.settle();
     EXPECT_FALSE(hasEmptyPlaceholder(*tab));
     EXPECT_EQ(card(*tab, QStringLiteral("detectedItems")).size(), 1u);
@@ -104,9 +97,9 @@ TEST_F(MenuBarTabTest, DetectedRowsFollowTheListWithTheirStoredPlacements) {
     prefs().setPlacement(QStringLiteral("n:B"), ItemPlacement::bar);
     prefs().setPlacement(QStringLiteral("n:C"), ItemPlacement::off);
     prefs().setHiddenItemKeys({QStringLiteral("n:C"), QStringLiteral("n:B")});  // B pinned and hidden
-    ScannerModel::shared().setDetected({item(QStringLiteral("n:A"), QStringLiteral("Alpha")),
-                                        item(QStringLiteral("n:B"), QStringLiteral("Beta")),
-                                        item(QStringLiteral("n:C"), QStringLiteral("Gamma"))});
+    ScannerModel::shared().setDetected({detectedItem(QStringLiteral("n:A"), QStringLiteral("Alpha")),
+                                        detectedItem(QStringLiteral("n:B"), QStringLiteral("Beta")),
+                                        detectedItem(QStringLiteral("n:C"), QStringLiteral("Gamma"))});
     desk.settle();
     const auto rows = card(*tab, QStringLiteral("detectedItems"));
     ASSERT_EQ(rows.size(), 3u);
@@ -120,8 +113,8 @@ TEST_F(MenuBarTabTest, DetectedRowsFollowTheListWithTheirStoredPlacements) {
     }
 
     // When the first item leaves, every row below shows the item that moved up, with its own placement.
-    ScannerModel::shared().setDetected({item(QStringLiteral("n:B"), QStringLiteral("Beta")),
-                                        item(QStringLiteral("n:C"), QStringLiteral("Gamma"))});
+    ScannerModel::shared().setDetected({detectedItem(QStringLiteral("n:B"), QStringLiteral("Beta")),
+                                        detectedItem(QStringLiteral("n:C"), QStringLiteral("Gamma"))});
     desk.settle();
     const auto after = card(*tab, QStringLiteral("detectedItems"));
     ASSERT_EQ(after.size(), 2u);
@@ -130,14 +123,14 @@ TEST_F(MenuBarTabTest, DetectedRowsFollowTheListWithTheirStoredPlacements) {
 }
 
 TEST_F(MenuBarTabTest, AChoiceInARowStoresThePlacementOfThatRowsItemWhileTheListChanges) {
-    ScannerModel::shared().setDetected({item(QStringLiteral("n:A"), QStringLiteral("Alpha")),
-                                        item(QStringLiteral("n:B"), QStringLiteral("Beta"))});
+    ScannerModel::shared().setDetected({detectedItem(QStringLiteral("n:A"), QStringLiteral("Alpha")),
+                                        detectedItem(QStringLiteral("n:B"), QStringLiteral("Beta"))});
     const auto tab = make();
     QAbstractButton* alphaOff = segment(*tab, QStringLiteral("n:A"), QStringLiteral("off"));
     ASSERT_NE(alphaOff, nullptr);
     // The list is replaced (Alpha moves down) and the click lands before the page has drawn again.
-    ScannerModel::shared().setDetected({item(QStringLiteral("n:B"), QStringLiteral("Beta")),
-                                        item(QStringLiteral("n:A"), QStringLiteral("Alpha"))});
+    ScannerModel::shared().setDetected({detectedItem(QStringLiteral("n:B"), QStringLiteral("Beta")),
+                                        detectedItem(QStringLiteral("n:A"), QStringLiteral("Alpha"))});
     alphaOff->click();
     desk.settle();
     EXPECT_EQ(prefs().placement(QStringLiteral("n:A")), ItemPlacement::off);
@@ -150,7 +143,7 @@ TEST_F(MenuBarTabTest, AChoiceInARowStoresThePlacementOfThatRowsItemWhileTheList
 }
 
 TEST_F(MenuBarTabTest, PressingBarAsksToPinAndARefusalShowsTheOldPlacementAgain) {
-    ScannerModel::shared().setDetected({item(QStringLiteral("n:A"), QStringLiteral("Alpha"))});
+    ScannerModel::shared().setDetected({detectedItem(QStringLiteral("n:A"), QStringLiteral("Alpha"))});
     const auto tab = make();
     segment(*tab, QStringLiteral("n:A"), QStringLiteral("bar"))->click();
     desk.settle();
@@ -170,8 +163,8 @@ TEST_F(MenuBarTabTest, PressingBarAsksToPinAndARefusalShowsTheOldPlacementAgain)
 
 TEST_F(MenuBarTabTest, ALongItemTitleIsCutOnOneLineWhileALongTileTitleWraps) {
     const QString longTitle = QStringLiteral("A menu-bar item whose name goes on and on ").repeated(4);
-    ScannerModel::shared().setDetected(
-        {item(QStringLiteral("n:A"), QStringLiteral("Alpha")), item(QStringLiteral("n:B"), longTitle)});
+    ScannerModel::shared().setDetected({detectedItem(QStringLiteral("n:A"), QStringLiteral("Alpha")),
+                                        detectedItem(QStringLiteral("n:B"), longTitle)});
     const auto tab = make();
     const auto& rows = static_cast<MenuBarSeparatorPage*>(tab->page())->detectedRows();
     ASSERT_EQ(rows.size(), 2u);
@@ -222,7 +215,7 @@ TEST_F(MenuBarTabTest, SeparatorModeAsksForACapturePassEachTimeItShowsWithNothin
     desk.settle();
     EXPECT_EQ(desk.requests.refreshDetected, 2);
 
-    ScannerModel::shared().setDetected({item(QStringLiteral("n:A"), QStringLiteral("Alpha"))});
+    ScannerModel::shared().setDetected({detectedItem(QStringLiteral("n:A"), QStringLiteral("Alpha"))});
     tab->hide();
     tab->show();
     desk.settle();
@@ -324,7 +317,7 @@ TEST_F(MenuBarTabTest, TheEnginePageScansTheApplicationsOffTheMainThreadAndKeeps
 }
 
 TEST_F(MenuBarTabTest, ALanguageChangeRedrawsThePageInPlace) {
-    ScannerModel::shared().setDetected({item(QStringLiteral("n:A"), QStringLiteral("Alpha"))});
+    ScannerModel::shared().setDetected({detectedItem(QStringLiteral("n:A"), QStringLiteral("Alpha"))});
     const auto tab = make();
     LanguageManager::shared().apply(QStringLiteral("de"));
     desk.settle();
@@ -342,3 +335,25 @@ TEST_F(MenuBarTabTest, ALanguageChangeRedrawsThePageInPlace) {
 }
 
 }  // namespace
+
+// The page paints no background of its own: inside its padding the tab box's tint shows, the same as
+// on the General tab, in both hiding modes.
+TEST_F(MenuBarTabTest, ThePageShowsTheTabBoxTintLikeTheOtherTabs) {
+    for (const bool engine : {false, true}) {
+        SettingsEnvironment environment = SettingsEnvironment::standard(state);
+        environment.usesEngine = [engine] { return engine; };
+        SettingsView view(environment);
+        view.show();
+        desk.settle();
+        const QWidget* box = view.findChild<QWidget*>(QStringLiteral("tabContent"));
+        ASSERT_NE(box, nullptr);
+        // In the page's padding, by its leading edge, half-way down.
+        const QPoint inPadding = box->geometry().topLeft() + QPoint(6, box->height() / 2);
+        state.setTab(SettingsTab::general);
+        desk.settle();
+        const QString general = view.grab().toImage().pixelColor(inPadding).name();
+        state.setTab(SettingsTab::menubar);
+        desk.settle();
+        EXPECT_EQ(view.grab().toImage().pixelColor(inPadding).name(), general) << "engine " << engine;
+    }
+}

@@ -156,6 +156,14 @@ private:
     std::unique_ptr<testSupport::TestDesktop> test;
 };
 
+// A detected item with only a key and a label.
+inline BarItem detectedItem(const QString& key, const QString& label) {
+    BarItem made;
+    made.key = key;
+    made.label = label;
+    return made;
+}
+
 // The rows of a dump, or of one card in it, as a list of objects.
 inline std::vector<QJsonObject> rowsOf(const QJsonValue& rows) {
     std::vector<QJsonObject> out;

@@ -18,11 +18,14 @@
 
 #include "settings/SettingsDesktop.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 
 namespace settingsScreenshots {
@@ -58,6 +61,13 @@ inline QRect around(const QRectF& frame, int margin) {
 }
 
 inline QString languageName(const QString& code) { return code.isEmpty() ? QStringLiteral("system") : code; }
+
+// A test's name for a language and a tab ("en_general", "pt_BR_menubar").
+inline std::string caseName(const std::tuple<QString, SettingsTab>& languageAndTab) {
+    QString label =
+        languageName(std::get<0>(languageAndTab)) + QLatin1Char('_') + toString(std::get<1>(languageAndTab));
+    return label.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+}
 
 // The Menu bar tab's scroll view, scrolled to its end.
 inline void scrollToEnd() {
@@ -100,33 +110,59 @@ inline void expectMatches(const QImage& picture, const QString& name, const QJso
         settingsScreenshots::fillModels(ENGINE);                                                         \
         return desk;                                                                                     \
     }                                                                                                    \
+    /* The same, with the settings window open on that tab. */                                           \
+    SettingsDesktop& shownOn(const QString& language, SettingsTab tab) {                                 \
+        SettingsDesktop& desk = prepared(language);                                                      \
+        SettingsWindowController::shared().show(tab);                                                    \
+        desk.settle(1.0);                                                                                \
+        return desk;                                                                                     \
+    }                                                                                                    \
     }
 
 // The tabs in each of the languages (after the tabs, the list of languages).
-#define INSTANTIATE_SETTINGS_SCREENSHOTS(NAME, TABS, ...)                                                   \
-    namespace {                                                                                             \
-    using namespace settingsScreenshots;                                                                    \
-    class SettingsScreenshot : public ::testing::TestWithParam<std::tuple<QString, SettingsTab>> {};        \
-    TEST_P(SettingsScreenshot, MatchesItsReference) {                                                       \
-        const auto [language, tab] = GetParam();                                                            \
-        SettingsDesktop& desk = prepared(language);                                                         \
-        SettingsWindowController::shared().show(tab);                                                       \
-        desk.settle(1.0);                                                                                   \
-        expectMatches(windowShot(desk),                                                                     \
-                      shotName(QStringLiteral("settings-") + toString(tab), NAME, language),                \
-                      desk.dumpSettings());                                                                 \
-        if (tab != SettingsTab::menubar) return;                                                            \
-        scrollToEnd();                                                                                      \
-        desk.settle(0.2);                                                                                   \
-        expectMatches(windowShot(desk), shotName(QStringLiteral("settings-menubar-end"), NAME, language));  \
-    }                                                                                                       \
-    INSTANTIATE_TEST_SUITE_P(Tabs, SettingsScreenshot,                                                      \
-                             ::testing::Combine(::testing::Values(__VA_ARGS__), TABS),                      \
-                             [](const auto& info) {                                                         \
-                                 QString label = languageName(std::get<0>(info.param)) + QLatin1Char('_') + \
-                                                 toString(std::get<1>(info.param));                         \
-                                 return label.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();    \
-                             });                                                                            \
+#define INSTANTIATE_SETTINGS_SCREENSHOTS(NAME, TABS, ...)                                                  \
+    namespace {                                                                                            \
+    using namespace settingsScreenshots;                                                                   \
+    class SettingsScreenshot : public ::testing::TestWithParam<std::tuple<QString, SettingsTab>> {};       \
+    TEST_P(SettingsScreenshot, MatchesItsReference) {                                                      \
+        const auto [language, tab] = GetParam();                                                           \
+        SettingsDesktop& desk = shownOn(language, tab);                                                    \
+        expectMatches(windowShot(desk),                                                                    \
+                      shotName(QStringLiteral("settings-") + toString(tab), NAME, language),               \
+                      desk.dumpSettings());                                                                \
+        if (tab != SettingsTab::menubar) return;                                                           \
+        scrollToEnd();                                                                                     \
+        desk.settle(0.2);                                                                                  \
+        expectMatches(windowShot(desk), shotName(QStringLiteral("settings-menubar-end"), NAME, language)); \
+    }                                                                                                      \
+    INSTANTIATE_TEST_SUITE_P(Tabs, SettingsScreenshot,                                                     \
+                             ::testing::Combine(::testing::Values(__VA_ARGS__), TABS),                     \
+                             [](const auto& info) { return caseName(info.param); });                       \
+    }
+
+// The keyboard focus on a switch (the General tab's first) and on a button (the Menu bar tab's arrange
+// button), each reached with Tab from the tab strip, in each of the languages.
+#define INSTANTIATE_FOCUS_SCREENSHOTS(NAME, ...)                                                    \
+    namespace {                                                                                     \
+    using namespace settingsScreenshots;                                                            \
+    class FocusScreenshot : public ::testing::TestWithParam<std::tuple<QString, SettingsTab>> {};   \
+    TEST_P(FocusScreenshot, MatchesItsReference) {                                                  \
+        const auto [language, tab] = GetParam();                                                    \
+        SettingsDesktop& desk = shownOn(language, tab);                                             \
+        for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);      \
+        desk.settle(0.2);                                                                           \
+        const bool general = tab == SettingsTab::general;                                           \
+        ASSERT_EQ(QApplication::focusWidget()->objectName(),                                        \
+                  general ? QStringLiteral("launchAtLogin") : QStringLiteral("arrange"));           \
+        expectMatches(windowShot(desk), shotName(general ? QStringLiteral("settings-focus-switch")  \
+                                                         : QStringLiteral("settings-focus-button"), \
+                                                 NAME, language));                                  \
+    }                                                                                               \
+    INSTANTIATE_TEST_SUITE_P(Controls, FocusScreenshot,                                             \
+                             ::testing::Combine(::testing::Values(__VA_ARGS__),                     \
+                                                ::testing::Values(SettingsTab::general,             \
+                                                                  SettingsTab::menubar)),           \
+                             [](const auto& info) { return caseName(info.param); });                \
     }
 
 // The arrange overlay in each of the languages.

@@ -57,8 +57,9 @@ TEST_F(SettingsWindowTest, ShowMakesItTheKeyWindowOfARegularApplicationOnTheTab)
 TEST_F(SettingsWindowTest, MinimisingIsNoClosingAndKeepsTheRegularPolicy) {
     controller().show();
     desk.settle();
-    controller().window()->showMinimized();
+    controller().window()->miniaturize();
     desk.settle();
+    EXPECT_TRUE(controller().window()->isMinimized());
     EXPECT_EQ(Application::shared().activationPolicy(), ActivationPolicy::Regular);
     controller().show();
     desk.settle();

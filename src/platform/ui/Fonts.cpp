@@ -76,10 +76,23 @@ QString uiFontFamily() {
     return family;
 }
 
+const QStringList& uiFontFamilies() {
+    // Inter has Latin, Greek and Cyrillic; DejaVu Sans adds Arabic and Hebrew; WenQuanYi Micro Hei has
+    // Japanese, Korean and both Chinese scripts. Naming them keeps the choice from depending on what
+    // fontconfig would pick for a missing glyph.
+    static const QStringList families = [] {
+        QStringList list{uiFontFamily(), QStringLiteral("DejaVu Sans"),
+                         QStringLiteral("WenQuanYi Micro Hei")};
+        list.removeDuplicates();
+        return list;
+    }();
+    return families;
+}
+
 QFont uiFont(double points, FontWeight weight, FontDesign design) {
     (void)design;  // the design is applied when the text is drawn (see drawText)
     QFont font;
-    font.setFamilies({uiFontFamily(), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(uiFontFamilies());
     font.setPointSizeF(std::max(0.5, points * qtPointsPerPoint()));
     font.setWeight(qtWeight(weight));
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -1,10 +1,12 @@
 #pragma once
-// The UI font (Inter, DejaVu Sans as fallback) at a size in points with a weight and a design, the
-// system text styles as one table, and text drawing that honours the rounded design.
+// The UI font (Inter, with DejaVu Sans and WenQuanYi Micro Hei as fallbacks) at a size in points with
+// a weight and a design, the system text styles as one table, and text drawing that honours the rounded
+// design.
 
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 class QPointF;
@@ -45,6 +47,9 @@ QFont uiFont(double points, FontWeight weight = FontWeight::regular,
 
 // The family the UI font resolves to ("Inter" where it is installed).
 QString uiFontFamily();
+// The families the UI font draws with, in order: a character the first one lacks is drawn in the next
+// that has it (right-to-left scripts in DejaVu Sans; Japanese, Korean and Chinese in WenQuanYi Micro Hei).
+const QStringList& uiFontFamilies();
 
 // Draws one line of text with its baseline at `baseline`. The rounded design softens the glyphs' corners
 // by stroking their outlines with round joins.

@@ -1,6 +1,7 @@
 #include "platform/ui/MarkdownLabel.h"
 
 #include "platform/api/Workspace.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Fonts.h"
 
 #include <QUrl>
@@ -117,7 +118,6 @@ MarkdownLabel::MarkdownLabel(const QString& markdown, QWidget* parent) : QLabel(
     setTextFormat(Qt::RichText);
     setWordWrap(true);
     setOpenExternalLinks(false);
-    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     setFont(textStyle(TextStyle::body).font());
     connect(this, &QLabel::linkActivated, this, [](const QString& link) {
         if (Workspace::isInstalled()) Workspace::shared().open(QUrl(link));
@@ -127,7 +127,15 @@ MarkdownLabel::MarkdownLabel(const QString& markdown, QWidget* parent) : QLabel(
 
 void MarkdownLabel::setMarkdown(const QString& markdown) {
     source = markdown;
-    setText(inlineMarkdownToHtml(markdown));
+    const QString html = inlineMarkdownToHtml(markdown);
+    setText(html);
+    // Only a text with a link is a stop for Tab (Return then opens the link); any other text is no
+    // control and takes no focus.
+    const bool hasLink = html.contains(QStringLiteral("<a href="));
+    setTextInteractionFlags(hasLink ? Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard
+                                    : Qt::LinksAccessibleByMouse);
+    setFocusPolicy(hasLink ? Qt::TabFocus : Qt::NoFocus);
+    if (hasLink) FocusRing::attach(this);
 }
 
 }  // namespace platform::ui

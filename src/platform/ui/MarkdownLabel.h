@@ -1,7 +1,8 @@
 #pragma once
 // A label for a text with inline Markdown: **bold**, *italic* or _italic_, `code` and [links](url).
 // Everything else in the text, HTML included, is shown as written: the text is escaped before the
-// Markdown is read. A link opens through the workspace.
+// Markdown is read. A link opens through the workspace; a text with a link is a stop for Tab, one
+// without is not.
 
 #include <QLabel>
 #include <QString>

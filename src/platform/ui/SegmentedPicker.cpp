@@ -1,10 +1,12 @@
 #include "platform/ui/SegmentedPicker.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Symbols.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -19,6 +21,7 @@ constexpr double kPadding = 10;
 constexpr double kSymbolSize = 11;
 constexpr double kTitleSize = 12;
 constexpr double kGap = 4;
+constexpr double kPlateRadius = 5;
 
 // One segment: draws its title and symbol; the picker draws the track and the chosen segment's plate.
 class SegmentButton : public QAbstractButton {
@@ -77,6 +80,15 @@ private:
 
 SegmentedPicker::SegmentedPicker(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing* ring = FocusRing::attach(this, [this] {
+        QAbstractButton* segment = segmentButton(focused);
+        return segment ? continuousRoundedRect(QRectF(segment->geometry()), kPlateRadius) : QPainterPath();
+    });
+    // The ring comes in on the chosen segment.
+    connect(ring, &FocusRing::entered, this, [this] {
+        if (chosen >= 0) focused = chosen;
+    });
     connect(this, &QObject::objectNameChanged, this, [this] { nameSegments(); });
 }
 
@@ -94,6 +106,7 @@ void SegmentedPicker::setSegments(const std::vector<Segment>& segments) {
         buttons.push_back(button);
     }
     chosen = -1;
+    focused = items.empty() ? -1 : 0;
     nameSegments();
     layoutSegments();
     updateGeometry();
@@ -148,6 +161,36 @@ QSize SegmentedPicker::sizeHint() const {
 
 void SegmentedPicker::resizeEvent(QResizeEvent*) { layoutSegments(); }
 
+void SegmentedPicker::moveFocus(int step) {
+    if (items.empty()) return;
+    const int last = static_cast<int>(items.size()) - 1;
+    focused = std::clamp(focused + step, 0, last);
+    if (FocusRing* ring = FocusRing::of(this)) ring->reshape();
+}
+
+void SegmentedPicker::keyPressEvent(QKeyEvent* event) {
+    const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+    switch (event->key()) {
+        case Qt::Key_Right:
+            moveFocus(forward);
+            return;
+        case Qt::Key_Left:
+            moveFocus(-forward);
+            return;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (QAbstractButton* segment = segmentButton(focused); segment && !event->isAutoRepeat()) {
+                segment->click();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void SegmentedPicker::layoutSegments() {
     if (items.empty()) return;
     const double each = (width() - 4) / static_cast<double>(items.size());
@@ -177,8 +220,8 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
     }
     if (chosen >= 0) {
         const QRectF plate = QRectF(buttons[static_cast<size_t>(chosen)]->geometry());
-        painter.fillPath(continuousRoundedRect(plate.translated(0, 0.5), 5), QColor(0, 0, 0, 30));
-        painter.fillPath(continuousRoundedRect(plate, 5),
+        painter.fillPath(continuousRoundedRect(plate.translated(0, 0.5), kPlateRadius), QColor(0, 0, 0, 30));
+        painter.fillPath(continuousRoundedRect(plate, kPlateRadius),
                          appearance == Appearance::dark ? QColor(99, 99, 102) : QColor(255, 255, 255));
     }
 }

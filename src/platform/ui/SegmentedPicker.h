@@ -2,7 +2,9 @@
 // A segmented picker: a row of equal segments, at most one chosen. Each segment has a title and/or a
 // symbol and a tag; the selection is a tag, and a tag that no segment carries chooses none. Segments
 // are child buttons named "NAME.TAG" so scripts can press them; `selection` is the user property, set
-// from a tag or a segment's title.
+// from a tag or a segment's title. The picker is one stop for Tab: its focus ring surrounds one
+// segment, Left and Right move the ring to the neighbouring segment (in the reading direction), and
+// Space or Return press the segment in the ring.
 
 #include <QAbstractButton>
 #include <QString>
@@ -36,6 +38,8 @@ public:
     void setSelection(const QString& tagOrTitle);
 
     QAbstractButton* segmentButton(int index) const;
+    // The segment in the focus ring, -1 when there are no segments.
+    int focusedIndex() const { return focused; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -49,14 +53,17 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void moveFocus(int step);
     void layoutSegments();
     void nameSegments();
     double segmentWidth() const;
     std::vector<Segment> items;
     std::vector<QAbstractButton*> buttons;
     int chosen = -1;
+    int focused = -1;
 };
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/Stepper.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Shapes.h"
 
 #include <QKeyEvent>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kWidth = 15;
 constexpr int kHeight = 23;
+constexpr double kCornerRadius = 5;
 
 // One half of the stepper: an arrow pointing up or down.
 class StepperArrow : public QAbstractButton {
@@ -57,6 +59,7 @@ Stepper::Stepper(QWidget* parent)
     : QWidget(parent), up(new StepperArrow(true, this)), down(new StepperArrow(false, this)) {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    FocusRing::attach(this, [this] { return continuousRoundedRect(frameRect(), kCornerRadius); });
     connect(up, &QAbstractButton::clicked, this, &Stepper::stepUp);
     connect(down, &QAbstractButton::clicked, this, &Stepper::stepDown);
     connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
@@ -122,13 +125,15 @@ void Stepper::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+QRectF Stepper::frameRect() const { return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5); }
+
 void Stepper::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) painter.setOpacity(0.45);
     const Appearance appearance = currentAppearance();
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = continuousRoundedRect(frame, 5);
+    const QRectF frame = frameRect();
+    const QPainterPath shape = continuousRoundedRect(frame, kCornerRadius);
     painter.fillPath(shape,
                      appearance == Appearance::dark ? QColor(255, 255, 255, 40) : QColor(255, 255, 255));
     painter.strokePath(shape, QPen(primaryColor(appearance, 0.18), 1));

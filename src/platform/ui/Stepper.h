@@ -1,9 +1,11 @@
 #pragma once
 // A stepper: two small arrow buttons, one above the other, that raise or lower an integer value by a
 // step within a closed range (the value never leaves it). Its arrow buttons are named after it
-// ("NAME.increment", "NAME.decrement") so scripts can press them; `value` is its user property.
+// ("NAME.increment", "NAME.decrement") so scripts can press them; `value` is its user property. Tab
+// reaches it, its focus ring surrounds its frame, and the Up and Down keys step it.
 
 #include <QAbstractButton>
+#include <QRectF>
 #include <QWidget>
 
 namespace platform::ui {
@@ -41,6 +43,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QRectF frameRect() const;
     void updateButtons();
     int current = 0;
     int low = 0;

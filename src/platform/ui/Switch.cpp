@@ -1,9 +1,12 @@
 #include "platform/ui/Switch.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyboardPress.h"
 #include "platform/ui/Shapes.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -24,6 +27,9 @@ Switch::Switch(const QString& title, QWidget* parent) : QAbstractButton(parent) 
     setText(title);
     setFont(uiFont(kTitleSize));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The keyboard reaches it with Tab; a click does not move the focus.
+    setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(this, [this] { return capsule(trackRect()); });
     slide.setDuration(150);
     slide.setEasingCurve(QEasingCurve::OutCubic);
     connect(&slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -58,6 +64,10 @@ QRectF Switch::trackRect() const {
 }
 
 bool Switch::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void Switch::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnReturn(this, event)) QAbstractButton::keyPressEvent(event);
+}
 
 // A change the program makes; a press reaches it only when the toolkit does not hold it back.
 void Switch::checkStateSet() {
@@ -115,11 +125,6 @@ void Switch::paintEvent(QPaintEvent*) {
     painter.drawEllipse(knobRect.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5));
     painter.setBrush(QColor(255, 255, 255));
     painter.drawEllipse(knobRect);
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(withOpacity(on, 0.5), 2));
-        painter.drawPath(capsule(track.adjusted(-1.5, -1.5, 1.5, 1.5)));
-    }
 }
 
 }  // namespace platform::ui

@@ -1,7 +1,8 @@
 #pragma once
 // An on/off switch: a capsule track with a round knob. Checkable, so scripts set it with true or false
 // and `toggled` reports every change. A press slides the knob over 0.15 s; a change the program makes
-// (showing a stored value) puts it in place at once. An optional title stands before it.
+// (showing a stored value) puts it in place at once. An optional title stands before it. Tab reaches
+// it, its focus ring surrounds the track, and Space or Return switches it.
 // Two control sizes: the regular one of forms and the mini one of dense lists.
 
 #include <QAbstractButton>
@@ -36,6 +37,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+    void keyPressEvent(QKeyEvent* event) override;
     void checkStateSet() override;
     void nextCheckState() override;
 

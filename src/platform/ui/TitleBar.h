@@ -1,9 +1,12 @@
 #pragma once
 // The title bar a titled window draws itself where no window manager draws one: the window's title in
-// the middle, a close button at the leading edge, and dragging the bar moves the window.
+// the middle, a close and a minimise button at the leading edge, and dragging the bar moves the window.
 
 #include <QPoint>
+#include <QRectF>
 #include <QWidget>
+
+#include <optional>
 
 namespace platform::ui {
 
@@ -12,10 +15,16 @@ class TitleBar : public QWidget {
 public:
     static constexpr int height = 28;
 
+    enum class Button { close, minimize };
+
     explicit TitleBar(QWidget* window);
+
+    // Where a button stands in the bar, mirrored in a right-to-left layout.
+    QRectF buttonRect(Button button) const;
 
 Q_SIGNALS:
     void closeRequested();
+    void minimizeRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,11 +34,12 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    QRectF closeButtonRect() const;
+    std::optional<Button> buttonAt(const QPointF& point) const;
+    void paintButton(QPainter& painter, Button button) const;
     QPoint dragOffset;
     bool dragging = false;
-    bool pressedClose = false;
-    bool hoverClose = false;
+    std::optional<Button> pressed;
+    std::optional<Button> hovered;
 };
 
 }  // namespace platform::ui

@@ -18,6 +18,7 @@ TitledWindow::TitledWindow(const QString& name, const QString& title, const QSiz
         setWindowFlag(Qt::FramelessWindowHint);
         titleBar = new TitleBar(this);
         connect(titleBar, &TitleBar::closeRequested, this, &TitledWindow::performClose);
+        connect(titleBar, &TitleBar::minimizeRequested, this, &TitledWindow::miniaturize);
     }
     setContentSize(contentSize);
     registration = new WindowRegistration(this, kind, 0, true);
@@ -77,6 +78,17 @@ void TitledWindow::makeKeyAndOrderFront() {
 bool TitledWindow::isKeyWindow() const { return isVisible() && registration->isKey(); }
 
 void TitledWindow::performClose() { close(); }
+
+void TitledWindow::miniaturize() {
+    if (windowManagerRuns()) {
+        showMinimized();
+        return;
+    }
+    // Without a window manager nobody keeps an icon of the window: it is ordered out, minimised and not
+    // closed, until it is ordered front again.
+    hide();
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
 
 void TitledWindow::closeEvent(QCloseEvent* event) {
     event->accept();

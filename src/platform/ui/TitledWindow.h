@@ -2,7 +2,7 @@
 // A titled window of a fixed size (it cannot be resized), registered as one of the program's windows
 // so the desktop keeps its key status. Closing it only hides it and says so; the window and its content
 // stay for the next showing. Where no window manager draws title bars, the window draws its own above
-// the content.
+// the content, with a close and a minimise button.
 
 #include "platform/api/OwnWindows.h"
 #include "platform/ui/WindowRegistration.h"
@@ -32,6 +32,8 @@ public:
     bool isKeyWindow() const;
     // Closes the window as its close button does.
     void performClose();
+    // Minimises the window as its minimise button does; `makeKeyAndOrderFront` brings it back.
+    void miniaturize();
 
     quint32 windowNumber() const { return registration->number(); }
 

@@ -1,5 +1,6 @@
 // The view kit's controls: the tail-eliding label, mnemonics, the switch, the stepper's range, the
-// segmented picker's selection and the inline Markdown (escaped before it is read).
+// segmented picker's selection and the inline Markdown (escaped before it is read, a Tab stop only
+// with a link).
 
 #include "platform/core/VirtualTime.h"
 #include "platform/ui/ElidingLabel.h"
@@ -135,6 +136,22 @@ TEST(InlineMarkdown, TurnsMarksIntoTagsAfterEscaping) {
     MarkdownLabel label(QStringLiteral("**Hi** <i>"));
     EXPECT_EQ(label.textFormat(), Qt::RichText);
     EXPECT_EQ(label.text(), QStringLiteral("<b>Hi</b> &lt;i&gt;"));
+}
+
+// Only a text with a link is a stop for Tab; a text without one (an unsafe link stays plain) is none,
+// also after it lost its link.
+TEST(MarkdownLabel, IsATabStopOnlyWithALink) {
+    const std::pair<const char*, bool> cases[] = {
+        {"**bold** text", false},
+        {"see [the site](https://example.org)", true},
+        {"[click](javascript:alert(1))", false},
+        {"mail [us](mailto:a@example.org)", true},
+    };
+    MarkdownLabel label;
+    for (const auto& [text, stop] : cases) {
+        label.setMarkdown(QString::fromUtf8(text));
+        EXPECT_EQ(bool(label.focusPolicy() & Qt::TabFocus), stop) << text;
+    }
 }
 
 }  // namespace

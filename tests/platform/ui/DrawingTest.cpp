@@ -7,8 +7,11 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Symbols.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QSet>
+#include <QTextLayout>
 
 #include "support/QtPrinters.h"
 
@@ -73,6 +76,41 @@ TEST(Fonts, SizesAreInPointsOfTheWindowAndWeightsGrow) {
     EXPECT_GT(
         textWidth(QStringLiteral("SYSTEM"), UiFont{10, FontWeight::semibold, FontDesign::standard, 0.4}),
         textWidth(QStringLiteral("SYSTEM"), UiFont{10, FontWeight::semibold}) + 2);
+}
+
+// Every script the interface languages write is drawn in a font that has its letters, never as boxes:
+// Latin and Cyrillic in Inter, Arabic and Hebrew in DejaVu Sans, Japanese, Korean and both Chinese
+// scripts in WenQuanYi Micro Hei, in every weight the views use.
+TEST(Fonts, EveryLanguageIsDrawnInAFontThatHasItsLetters) {
+    const struct {
+        const char* text;
+        const char* family;
+    } cases[] = {
+        {"Deutsch", "Inter"},
+        {"Русский", "Inter"},
+        {"العربية", "DejaVu Sans"},
+        {"עברית", "DejaVu Sans"},
+        {"日本語", "WenQuanYi Micro Hei"},
+        {"ひらがなとカタカナ", "WenQuanYi Micro Hei"},
+        {"한국어", "WenQuanYi Micro Hei"},
+        {"简体中文", "WenQuanYi Micro Hei"},
+        {"繁體中文", "WenQuanYi Micro Hei"},
+    };
+    for (const FontWeight weight : {FontWeight::regular, FontWeight::semibold, FontWeight::bold}) {
+        for (const auto& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            QTextLayout layout(text, uiFont(13, weight));
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            ASSERT_FALSE(runs.isEmpty()) << c.text;
+            for (const QGlyphRun& run : runs) {
+                EXPECT_EQ(run.rawFont().familyName(), QString::fromLatin1(c.family)) << c.text;
+                for (const quint32 glyph : run.glyphIndexes()) EXPECT_NE(glyph, 0u) << c.text << ": a box";
+            }
+        }
+    }
 }
 
 TEST(Symbols, EveryNameTheProgramUsesIsDrawn) {

@@ -2,7 +2,7 @@
 // becomes key without activating the application, loses key status to a click elsewhere and says so,
 // fades and animates its frame in virtual time; the titled window keeps its size and closes by hiding;
 // the pointing-hand cursor is popped also when the view under the pointer goes away; the appearance is
-// the desktop's.
+// the desktop's; focus rings follow the desktop's key window.
 
 #include "platform/api/Application.h"
 #include "platform/api/OwnWindows.h"
@@ -11,12 +11,17 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/FloatingPanel.h"
+#include "platform/ui/FocusRing.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TitleBar.h"
 #include "platform/ui/TitledWindow.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include "support/ReferencePicture.h"
 #include "support/TestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -189,30 +194,115 @@ TEST(FloatingPanel, ScriptsDumpItsOwnDescription) {
 
 }  // namespace
 
-// The title bar a titled window draws where no window manager runs: a click on its close button asks
-// to close, a press that ends outside the button does not, and dragging the bar moves its window.
-TEST(TitleBar, ClosesFromItsButtonAndMovesItsWindowWhenDragged) {
-    QWidget window;
-    window.setGeometry(100, 100, 400, 300);
-    TitleBar bar(&window);
-    bar.setGeometry(0, 0, 400, TitleBar::height);
-    window.show();
-    QSignalSpy close(&bar, &TitleBar::closeRequested);
-    const QPoint button(17, TitleBar::height / 2);
+// The title bar a titled window draws where no window manager runs: a click on its close or minimise
+// button asks for that, a press that ends outside the button it began on asks nothing, and dragging the
+// bar moves its window. The buttons stand side by side at the leading edge, in either direction.
+TEST(TitleBar, ClosesOrMinimisesFromItsButtonsAndMovesItsWindowWhenDragged) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QWidget window;
+        window.setGeometry(100, 100, 400, 300);
+        TitleBar bar(&window);
+        bar.setLayoutDirection(direction);
+        bar.setGeometry(0, 0, 400, TitleBar::height);
+        window.show();
+        QSignalSpy close(&bar, &TitleBar::closeRequested);
+        QSignalSpy minimize(&bar, &TitleBar::minimizeRequested);
+        const bool rtl = direction == Qt::RightToLeft;
+        const auto mirrored = [&](int x) { return QPoint(rtl ? 400 - x : x, TitleBar::height / 2); };
+        const QPoint closeButton = mirrored(17);
+        const QPoint minimizeButton = mirrored(39);
+        EXPECT_TRUE(bar.buttonRect(TitleBar::Button::close).contains(closeButton)) << rtl;
+        EXPECT_TRUE(bar.buttonRect(TitleBar::Button::minimize).contains(minimizeButton)) << rtl;
+        EXPECT_FALSE(
+            bar.buttonRect(TitleBar::Button::close).intersects(bar.buttonRect(TitleBar::Button::minimize)));
 
-    QTest::mouseClick(&bar, Qt::LeftButton, {}, button);
-    EXPECT_EQ(close.count(), 1);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, closeButton);
+        EXPECT_EQ(close.count(), 1);
+        EXPECT_EQ(minimize.count(), 0);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, minimizeButton);
+        EXPECT_EQ(close.count(), 1);
+        EXPECT_EQ(minimize.count(), 1);
 
-    QTest::mousePress(&bar, Qt::LeftButton, {}, button);
-    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(200, 10));
-    EXPECT_EQ(close.count(), 1);
+        QTest::mousePress(&bar, Qt::LeftButton, {}, closeButton);
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(200, 10));
+        QTest::mousePress(&bar, Qt::LeftButton, {}, minimizeButton);
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, closeButton);
+        EXPECT_EQ(close.count(), 1);
+        EXPECT_EQ(minimize.count(), 1);
 
-    const QPoint before = window.pos();
-    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(200, 10));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(240, 40), bar.mapToGlobal(QPointF(240, 40)), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&bar, &drag);
-    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(240, 40));
-    EXPECT_EQ(window.pos() - before, QPoint(40, 30));
-    EXPECT_EQ(close.count(), 1);
+        const QPoint before = window.pos();
+        QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(200, 10));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(240, 40), bar.mapToGlobal(QPointF(240, 40)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&bar, &drag);
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(240, 40));
+        EXPECT_EQ(window.pos() - before, QPoint(40, 30));
+        EXPECT_EQ(close.count(), 1);
+        EXPECT_EQ(minimize.count(), 1);
+    }
 }
+
+// The drawn title bar in both appearances: the close and the minimise button side by side at the
+// leading edge, the title in the middle.
+TEST(TitleBar, MatchesItsPictureInBothAppearances) {
+    for (const char* appearance : {"light", "dark"}) {
+        TestDesktop desktop(scenario(appearance));
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Brisel"));
+        window.resize(560, TitleBar::height);
+        TitleBar bar(&window);
+        bar.setGeometry(0, 0, 560, TitleBar::height);
+        const auto differs =
+            compareWithReference(bar.grab().toImage(), QStringLiteral("tests/platform/ui/reference"),
+                                 QStringLiteral("titlebar-%1.png").arg(QLatin1String(appearance)));
+        EXPECT_FALSE(differs) << differs.value_or(QString()).toStdString();
+    }
+}
+
+namespace {
+
+// The focus ring shows on the control that has its window's focus while the desktop keeps that window
+// key, also when the toolkit's active window is another one (the desktop's own window in a person's
+// run without a window manager), and goes when the window stops being key.
+TEST(FocusRing, FollowsTheDesktopsKeyWindowRatherThanTheToolkitsActiveOne) {
+    TestDesktop desktop(scenario());
+    TitledWindow window(QStringLiteral("settings"), QStringLiteral("Brisel"), QSize(300, 200));
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    auto* first = new Switch();
+    auto* second = new Switch();
+    column->addWidget(first);
+    column->addWidget(second);
+    window.setContentView(content);
+    content->setFocusPolicy(Qt::ClickFocus);
+    window.makeKeyAndOrderFront();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    content->setFocus(Qt::OtherFocusReason);
+    desktop.time().runUntilIdle();
+    ASSERT_FALSE(window.isActiveWindow());
+    ASSERT_TRUE(window.isKeyWindow());
+    const FocusRing* firstRing = FocusRing::of(first);
+    const FocusRing* secondRing = FocusRing::of(second);
+    ASSERT_TRUE(firstRing && secondRing);
+    EXPECT_FALSE(firstRing->isShown());
+
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window.focusWidget(), first);
+    EXPECT_TRUE(firstRing->isShown());
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window.focusWidget(), second);
+    EXPECT_FALSE(firstRing->isShown());
+    EXPECT_TRUE(secondRing->isShown());
+
+    desktop.model().userClick(QPointF(700, 600), platform::MouseButton::Left, 0);  // the desktop
+    desktop.time().runUntilIdle();
+    EXPECT_FALSE(window.isKeyWindow());
+    EXPECT_FALSE(secondRing->isShown());
+    window.makeKeyAndOrderFront();
+    desktop.time().runUntilIdle();
+    EXPECT_TRUE(secondRing->isShown());
+}
+
+}  // namespace

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -37,6 +39,29 @@ bool dropFilePermissionOverrides() {
         data[capability / 32].effective &= ~(1u << (capability % 32));
     return syscall(SYS_capset, &header, data) == 0;
 }
+
+// While it lives, no file of the process can grow (as on a full disk): a write into a file fails with
+// EFBIG instead of ending the process.
+class NoRoomForFiles {
+public:
+    NoRoomForFiles() {
+        getrlimit(RLIMIT_FSIZE, &before);
+        previousHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = before;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomForFiles() {
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, previousHandler);
+    }
+    NoRoomForFiles(const NoRoomForFiles&) = delete;
+    NoRoomForFiles& operator=(const NoRoomForFiles&) = delete;
+
+private:
+    rlimit before{};
+    sighandler_t previousHandler = SIG_DFL;
+};
 
 class DefaultsTest : public ::testing::Test {
 protected:
@@ -303,6 +328,36 @@ TEST_F(DefaultsTest, AFailedWriteLosesNothingAndIsRetriedWithTheNextWrite) {
     defaults.set("c", 3.5);
     EXPECT_EQ(Defaults(file()).persistentDomain(), (ValueMap{{"a", 1}, {"b", "two"}, {"c", 3.5}}));
     EXPECT_EQ(log.containing(QStringLiteral("written again")).size(), 1);
+}
+
+TEST_F(DefaultsTest, ALastingWriteFailureIsLoggedOnceUntilAWriteSucceeds) {
+    Defaults defaults(file());
+    defaults.set("a", 0);
+    const QString cannot = QStringLiteral("cannot be written");
+    {
+        // Every failed write names another temporary file; it is still the one failure.
+        NoRoomForFiles full;
+        for (int n = 1; n <= 5; ++n) defaults.set("n", n);
+    }
+    EXPECT_EQ(log.containing(cannot).size(), 1) << log.lines().join('\n').toStdString();
+    // Another cause while the failure lasts is not logged either.
+    QDir(folder()).removeRecursively();
+    writeFile(dir.path() + QStringLiteral("/brisel"), "in the way");
+    defaults.set("n", 6);
+    EXPECT_EQ(log.containing(cannot).size(), 1) << log.lines().join('\n').toStdString();
+
+    QFile::remove(dir.path() + QStringLiteral("/brisel"));
+    defaults.set("n", 7);
+    EXPECT_EQ(log.containing(QStringLiteral("written again")).size(), 1);
+    EXPECT_EQ(Defaults(file()).persistentDomain(), (ValueMap{{"a", 0}, {"n", 7}}));
+    {
+        // After a write that succeeded, a new failure is logged again.
+        NoRoomForFiles full;
+        defaults.set("n", 8);
+        defaults.set("n", 9);
+    }
+    EXPECT_EQ(log.containing(cannot).size(), 2) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(defaults.integerForKey("n"), 9);
 }
 
 TEST_F(DefaultsTest, AWriteThatChangesNothingStillRetriesAFailedOne) {

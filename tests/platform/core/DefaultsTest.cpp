@@ -264,8 +264,12 @@ TEST_F(DefaultsTest, FilesThatDoNotHoldDefaultsAreKeptAsideAndTheStoreStartsEmpt
         QByteArray contents;  // empty: a folder stands where the file should be
     };
     const Case cases[] = {
-        {"garbage", "{\"a\": 1,,"},         {"an array", "[1, 2]"},     {"empty", "\n"},
-        {"not UTF-8", "{\"a\": \"\xFF\"}"}, {"a folder", QByteArray()},
+        {"garbage", "{\"a\": 1,,"},
+        {"an array", "[1, 2]"},
+        {"empty", "\n"},
+        {"only null", "null"},
+        {"not UTF-8", "{\"a\": \"\xFF\"}"},
+        {"a folder", QByteArray()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,6 +300,61 @@ TEST_F(DefaultsTest, FilesThatDoNotHoldDefaultsAreKeptAsideAndTheStoreStartsEmpt
         defaults.set("after", true);
         EXPECT_EQ(Defaults(file()).persistentDomain(), (ValueMap{{"after", true}}));
         EXPECT_EQ(asideFiles(), aside);
+    }
+}
+
+// A null anywhere in the file is no value: it alone is left out, named in one line of the log, and the
+// file is read, not kept aside.
+TEST_F(DefaultsTest, ANullIsLeftOutAndEveryOtherValueIsKept) {
+    QByteArray manyNulls = "{";
+    for (int i = 0; i < 12; ++i) manyNulls += QByteArray("\"k") + QByteArray::number(i) + "\": null, ";
+    manyNulls += "\"kept\": 1}";
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        ValueMap values;
+        QString places;
+    };
+    const Case cases[] = {
+        {"under an unknown key",
+         R"({"someFutureKey": null, "autoRehide": false, "hiddenItems": ["b:x#Item-0"]})",
+         {{"autoRehide", false}, {"hiddenItems", ValueList{"b:x#Item-0"}}},
+         "/someFutureKey"},
+        {"under a known key",
+         R"({"autoRehide": null, "rehideInterval": 30})",
+         {{"rehideInterval", 30}},
+         "/autoRehide"},
+        {"in an array",
+         R"({"hiddenItems": ["a", null, "b", null], "x": 2.5})",
+         {{"hiddenItems", ValueList{"a", "b"}}, {"x", 2.5}},
+         "/hiddenItems/1, /hiddenItems/3"},
+        {"nested in a dictionary",
+         R"({"brisel.labelCache": {"n:WiFi": "Wi-Fi", "o:A#b/c~": null}})",
+         {{"brisel.labelCache", ValueMap{{"n:WiFi", "Wi-Fi"}}}},
+         "/brisel.labelCache/o:A#b~1c~0"},
+        {"deeper",
+         R"({"a": [{"b": null, "c": [null, true]}], "d": {"e": null}})",
+         {{"a", ValueList{ValueMap{{"c", ValueList{true}}}}}, {"d", ValueMap{}}},
+         "/a/0/b, /a/0/c/0, /d/e"},
+        {"only nulls", R"({"a": null})", {}, "/a"},
+        {"more than ten",
+         manyNulls,
+         {{"kept", 1}},
+         "/k0, /k1, /k2, /k3, /k4, /k5, /k6, /k7, /k8, /k9 and 2 more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        log.clear();
+        writeFile(file(), c.contents);
+
+        Defaults defaults(file());
+        EXPECT_EQ(defaults.persistentDomain(), c.values);
+        EXPECT_TRUE(asideFiles().isEmpty());
+        EXPECT_EQ(readFile(file()), c.contents);
+        ASSERT_EQ(log.containing(file()).size(), 1) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.lines()[0].contains(QStringLiteral("left out at ") + c.places + u';'))
+            << log.lines()[0].toStdString();
     }
 }
 

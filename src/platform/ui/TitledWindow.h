@@ -2,8 +2,7 @@
 // A titled window of a fixed size (it cannot be resized), registered as one of the program's windows
 // so the desktop keeps its key status. Closing it only hides it and says so; the window and its content
 // stay for the next showing. Where no window manager draws title bars, the window draws its own above
-// the content. As on the platform, its frame's top edge stays within its screen's visible frame (below
-// the menu bar) when it is centred and whenever it is ordered front.
+// the content.
 
 #include "platform/api/OwnWindows.h"
 #include "platform/ui/WindowRegistration.h"
@@ -29,7 +28,8 @@ public:
     // Places the window in the middle of the main screen's visible area (a bit above the middle); a window
     // taller than that area stands at its top.
     void center();
-    // Shows the window (restoring it when it is minimised) in front, as the key window.
+    // Shows the window (restoring it when it is minimised) in front, as the key window. As on the
+    // platform, its frame's top edge is kept within its screen's visible frame (below the menu bar).
     void makeKeyAndOrderFront();
     bool isKeyWindow() const;
     // Closes the window as its close button does.

@@ -3,6 +3,7 @@
 // and every array element keeps its own kind, so readers can tell a mistyped value from a missing one.
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -62,6 +63,10 @@ private:
 
 // JSON form: integers without a decimal point, reals always with one.
 QByteArray toJson(const Value& value, bool compact = true);
-std::optional<Value> fromJson(const QByteArray& json, QString* error = nullptr);
+// A `null` is no value and fails the reading; with `leftOut`, a `null` in an array or dictionary is left
+// out of it instead and its place appended as a JSON pointer ("/key/0"), and only a document that is
+// nothing but `null` fails. `leftOut` may hold places from a reading that failed later.
+std::optional<Value> fromJson(const QByteArray& json, QString* error = nullptr,
+                              QStringList* leftOut = nullptr);
 
 }  // namespace platform

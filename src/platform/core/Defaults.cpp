@@ -49,7 +49,9 @@ struct Defaults::State {
     std::mutex fileMutex;
     quint64 writtenGeneration = 0;
     bool setAsidePending = false;
-    QString lastWriteError;
+    // Set from a failed write until one succeeds: a failure that lasts (a full disk, a folder that
+    // cannot be written) is logged once, however often its cause is worded differently.
+    bool writeFailing = false;
 
     // The value that answers a read: the run's override, else the application layer's, else the
     // registered one. `mutex` held.
@@ -138,17 +140,17 @@ void Defaults::State::persist() {
 
         if (written) {
             writtenGeneration = snapshotGeneration;
-            if (!lastWriteError.isEmpty()) {
+            if (writeFailing) {
                 messages << QStringLiteral("Defaults file %1 is written again").arg(target);
-                lastWriteError.clear();
+                writeFailing = false;
             }
-        } else if (error != lastWriteError) {
-            // Logged when the failure begins or changes, not on every write while it lasts.
+        } else if (!writeFailing) {
+            // Logged when the failure begins, not on every write while it lasts.
             messages << QStringLiteral(
                             "Defaults file %1 cannot be written (%2); the values are kept in memory "
                             "and written with the next change")
                             .arg(target, error);
-            lastWriteError = error;
+            writeFailing = true;
         }
     }
     logAll(messages);
@@ -179,7 +181,7 @@ void Defaults::State::load(const QString& newPath) {
         ++generation;
         writtenGeneration = mustWrite ? generation - 1 : generation;
         setAsidePending = contents.setAsidePending;
-        lastWriteError.clear();
+        writeFailing = false;
     }
     logAll(messages);
     if (mustWrite) persist();
@@ -200,7 +202,7 @@ Defaults::Defaults(const QString& filePath) : state(std::make_unique<State>()) {
 }
 
 Defaults::~Defaults() {
-    // A write that failed is tried once more; it is logged again if it fails.
+    // A write that failed is tried once more.
     state->persist();
 }
 

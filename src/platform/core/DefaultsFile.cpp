@@ -13,6 +13,23 @@
 
 namespace platform {
 
+namespace {
+
+// Places named in the log line at the most; a file full of nulls makes one line of reasonable length.
+constexpr qsizetype kNamedPlaces = 10;
+
+QString leftOutMessage(const QString& path, const QStringList& places) {
+    QString named = places.mid(0, kNamedPlaces).join(QStringLiteral(", "));
+    if (places.size() > kNamedPlaces)
+        named += QStringLiteral(" and %1 more").arg(places.size() - kNamedPlaces);
+    return QStringLiteral(
+               "Defaults file %1 holds null, which is no property-list value: left out at %2; "
+               "every other value is kept")
+        .arg(path, named);
+}
+
+}  // namespace
+
 bool setDefaultsFileAside(const QString& path, QString* keptAs, QString* error) {
     // The platform's clock, so that a scripted run names the file the same way every time.
     const QString stem =
@@ -43,13 +60,16 @@ DefaultsFileContents readDefaultsFile(const QString& path) {
             fault = QStringLiteral("cannot be read (%1)").arg(file.errorString());
         } else {
             QString parseError;
-            const std::optional<Value> value = fromJson(json, &parseError);
-            if (!value)
+            QStringList leftOut;
+            const std::optional<Value> value = fromJson(json, &parseError, &leftOut);
+            if (!value) {
                 fault = QStringLiteral("does not parse (%1)").arg(parseError);
-            else if (!value->isDictionary())
+            } else if (!value->isDictionary()) {
                 fault = QStringLiteral("does not hold a dictionary");
-            else
+            } else {
                 contents.values = *value->toDictionary();
+                if (!leftOut.isEmpty()) contents.messages << leftOutMessage(path, leftOut);
+            }
         }
         file.close();
     }

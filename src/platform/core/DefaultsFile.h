@@ -19,7 +19,8 @@ struct DefaultsFileContents {
 
 // A missing file reads as empty. A file that cannot be read or does not hold a JSON dictionary is renamed
 // to "<path>.corrupt-YYYYMMDD-HHMMSS" (the time source's wall clock in UTC, which must be installed) and
-// reads as empty.
+// reads as empty. A `null` in the dictionary, at any depth, is left out of it with a message naming its
+// place; everything else is kept.
 DefaultsFileContents readDefaultsFile(const QString& path);
 
 // Renames the file at `path` aside under a time-stamped name that does not exist yet; true when there

@@ -3,8 +3,9 @@
 // decimal point, a real always with one, and the reader gives each number back its kind.
 //
 // Beyond standard JSON, reals that are not finite are written as NaN, Infinity and -Infinity (as many
-// JSON libraries do) so that every value survives a round trip. `null` has no property-list meaning and
-// is rejected.
+// JSON libraries do) so that every value survives a round trip. `null` has no property-list meaning: it
+// is rejected, or, where the caller asks for it, left out of its array or dictionary and its place
+// reported as a JSON pointer.
 
 #include "platform/api/Value.h"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -199,13 +201,14 @@ constexpr int kMaxDepth = 200;
 
 class JsonReader {
 public:
-    explicit JsonReader(const QByteArray& json)
-        : begin(json.constData()), p(begin), end(begin + json.size()) {}
+    JsonReader(const QByteArray& json, QStringList* leftOut)
+        : begin(json.constData()), p(begin), end(begin + json.size()), leftOut(leftOut) {}
 
     std::optional<Value> document() {
         if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
         skipSpace();
         if (p == end) return fail("the document is empty");
+        if (leftOut && nullAhead()) return fail("null is not a property-list value");
         std::optional<Value> value = parseValue(0);
         if (!value) return std::nullopt;
         skipSpace();
@@ -219,6 +222,33 @@ private:
     const char* begin;
     const char* p;
     const char* end;
+    // Where nulls are left out: their places, and the way from the document to the value being read
+    // (a dictionary's key, else an array's index).
+    struct Step {
+        const QString* key;
+        qsizetype index;
+    };
+    QStringList* leftOut;
+    std::vector<Step> steps;
+    // Set by reading a null that is left out; its array or dictionary takes nothing in.
+    bool skipped = false;
+
+    bool nullAhead() const { return end - p >= 4 && std::memcmp(p, "null", 4) == 0; }
+
+    // The place of the value being read as a JSON pointer, "~" and "/" in keys escaped.
+    QString pointer() const {
+        QString out;
+        for (const Step& step : steps) {
+            out.append(u'/');
+            if (!step.key) {
+                out.append(QString::number(step.index));
+                continue;
+            }
+            QString key = *step.key;
+            out.append(key.replace(u'~', QStringLiteral("~0")).replace(u'/', QStringLiteral("~1")));
+        }
+        return out;
+    }
 
     std::nullopt_t fail(const char* what) {
         if (error.isEmpty()) {
@@ -271,11 +301,12 @@ private:
                 if (consumeWord("false")) return Value(false);
                 break;
             case 'n':
-                if (consumeWord("null")) {
-                    p -= 4;
-                    return fail("null is not a property-list value");
-                }
-                break;
+                if (!nullAhead()) break;
+                if (!leftOut) return fail("null is not a property-list value");
+                p += 4;
+                leftOut->append(pointer());
+                skipped = true;
+                return Value();
             case 'N':
                 if (consumeWord("NaN")) return Value(std::nan(""));
                 break;
@@ -307,9 +338,14 @@ private:
             if (p == end || *p != ':') return fail("expected ':' after the key");
             ++p;
             skipSpace();
+            if (leftOut) steps.push_back({&*key, 0});
             std::optional<Value> value = parseValue(depth + 1);
             if (!value) return std::nullopt;
-            map.insert_or_assign(std::move(*key), std::move(*value));
+            if (leftOut) steps.pop_back();
+            if (skipped)
+                skipped = false;
+            else
+                map.insert_or_assign(std::move(*key), std::move(*value));
             skipSpace();
             if (p < end && *p == ',') {
                 ++p;
@@ -332,11 +368,16 @@ private:
             ++p;
             return Value(std::move(list));
         }
-        while (true) {
+        for (qsizetype index = 0;; ++index) {
             skipSpace();
+            if (leftOut) steps.push_back({nullptr, index});
             std::optional<Value> value = parseValue(depth + 1);
             if (!value) return std::nullopt;
-            list.push_back(std::move(*value));
+            if (leftOut) steps.pop_back();
+            if (skipped)
+                skipped = false;
+            else
+                list.push_back(std::move(*value));
             skipSpace();
             if (p < end && *p == ',') {
                 ++p;
@@ -509,8 +550,8 @@ QByteArray toJson(const Value& value, bool compact) {
     return out;
 }
 
-std::optional<Value> fromJson(const QByteArray& json, QString* error) {
-    JsonReader reader(json);
+std::optional<Value> fromJson(const QByteArray& json, QString* error, QStringList* leftOut) {
+    JsonReader reader(json, leftOut);
     std::optional<Value> value = reader.document();
     if (error) *error = value ? QString() : reader.error;
     return value;

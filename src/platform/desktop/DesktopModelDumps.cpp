@@ -78,8 +78,24 @@ QByteArray DesktopModel::dumpBar() const {
 
 QByteArray DesktopModel::dumpWindows() const {
     const auto list = windowList(0);
-    const QByteArray windows = list ? toJson(*list, true) : QByteArray("[]");
-    return QByteArray("{\"windows\":") + windows + "}";
+    const ValueList* entries = list ? list->toArray() : nullptr;
+    if (!entries) return QByteArray("{\"windows\":[]}");
+    // Brisel's own process identifier differs from run to run, so its windows are dumped without it.
+    const QString pidKey = QStringLiteral("kCGWindowOwnerPID");
+    const Value ownPid(static_cast<qint64>(pidOf(QStringLiteral("Brisel")).value_or(0)));
+    ValueList windows;
+    windows.reserve(entries->size());
+    for (const Value& window : *entries) {
+        const Value* pid = window.find(pidKey);
+        if (!pid || !(*pid == ownPid)) {
+            windows.push_back(window);
+            continue;
+        }
+        ValueMap entry = *window.toDictionary();
+        entry.erase(pidKey);
+        windows.emplace_back(std::move(entry));
+    }
+    return QByteArray("{\"windows\":") + toJson(Value(std::move(windows)), true) + "}";
 }
 
 QByteArray DesktopModel::dumpMenu() const {

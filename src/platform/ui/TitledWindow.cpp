@@ -6,6 +6,8 @@
 
 #include <QCloseEvent>
 
+#include <optional>
+
 namespace platform::ui {
 
 TitledWindow::TitledWindow(const QString& name, const QString& title, const QSize& contentSize,
@@ -54,6 +56,36 @@ void TitledWindow::resizeEvent(QResizeEvent*) {
     if (content) content->setGeometry(contentRect());
 }
 
+namespace {
+
+// The screen a frame (global coordinates) stands on: the one holding the largest part of it, else the
+// main screen.
+std::optional<Screen> screenHolding(const QRectF& frame) {
+    std::optional<Screen> holding;
+    double largest = 0;
+    for (const Screen& screen : Screens::shared().screens()) {
+        const QRectF common = geometry::screenToGlobal(screen.frame).intersected(frame);
+        if (common.width() * common.height() > largest) {
+            largest = common.width() * common.height();
+            holding = screen;
+        }
+    }
+    return holding ? holding : Screens::shared().mainScreen();
+}
+
+// Where the platform lets a titled window stand: its top edge (the top of its title bar) not above the
+// top of its screen's visible frame, so that it never covers the menu bar. Only the top edge is kept
+// in: a window taller than the room below the menu bar reaches past the bottom of the screen.
+QRectF constrainedFrame(const QRectF& frame) {
+    if (!Screens::isInstalled()) return frame;
+    const std::optional<Screen> screen = screenHolding(frame);
+    if (!screen) return frame;
+    const double top = geometry::screenToGlobal(screen->visibleFrame).top();
+    return frame.top() >= top ? frame : frame.translated(0, top - frame.top());
+}
+
+}  // namespace
+
 void TitledWindow::center() {
     const QSize outer = frameGeometry().size();
     QRectF area = geometry::toolkitToGlobal(QRect(QPoint(), outer));
@@ -64,12 +96,19 @@ void TitledWindow::center() {
     const double x = area.x() + (area.width() - outer.width()) / 2;
     // Windows stand a little above the middle, where the eye expects them.
     const double y = area.y() + (area.height() - outer.height()) / 3;
-    move(geometry::globalToToolkit(QRectF(x, y, outer.width(), outer.height())).topLeft());
+    // Centred in the room below the menu bar, as far as the window fits in it.
+    const QRectF frame = constrainedFrame(QRectF(x, y, outer.width(), outer.height()));
+    move(geometry::globalToToolkit(frame).topLeft());
 }
 
 void TitledWindow::makeKeyAndOrderFront() {
     // A minimised window comes back, as ordering it front asks.
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    // Ordered onto the screen, the window is kept below the menu bar, also when it was placed while
+    // another display was the main one or none was plugged.
+    const QRectF frame = geometry::toolkitToGlobal(frameGeometry());
+    const QRectF kept = constrainedFrame(frame);
+    if (kept != frame) move(geometry::globalToToolkit(kept).topLeft());
     show();
     if (toolkitHasWindowEffects()) raise();
     registration->makeKey();

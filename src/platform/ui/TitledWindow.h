@@ -25,9 +25,11 @@ public:
     QWidget* contentView() const { return content; }
     void setContentSize(const QSize& size);
 
-    // Places the window in the middle of the main screen's visible area (a bit above the middle).
+    // Places the window in the middle of the main screen's visible area (a bit above the middle); a window
+    // taller than that area stands at its top.
     void center();
-    // Shows the window (restoring it when it is minimised) in front, as the key window.
+    // Shows the window (restoring it when it is minimised) in front, as the key window. As on the
+    // platform, its frame's top edge is kept within its screen's visible frame (below the menu bar).
     void makeKeyAndOrderFront();
     bool isKeyWindow() const;
     // Closes the window as its close button does.

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -37,6 +39,29 @@ bool dropFilePermissionOverrides() {
         data[capability / 32].effective &= ~(1u << (capability % 32));
     return syscall(SYS_capset, &header, data) == 0;
 }
+
+// While it lives, no file of the process can grow (as on a full disk): a write into a file fails with
+// EFBIG instead of ending the process.
+class NoRoomForFiles {
+public:
+    NoRoomForFiles() {
+        getrlimit(RLIMIT_FSIZE, &before);
+        previousHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = before;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomForFiles() {
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, previousHandler);
+    }
+    NoRoomForFiles(const NoRoomForFiles&) = delete;
+    NoRoomForFiles& operator=(const NoRoomForFiles&) = delete;
+
+private:
+    rlimit before{};
+    sighandler_t previousHandler = SIG_DFL;
+};
 
 class DefaultsTest : public ::testing::Test {
 protected:
@@ -239,8 +264,12 @@ TEST_F(DefaultsTest, FilesThatDoNotHoldDefaultsAreKeptAsideAndTheStoreStartsEmpt
         QByteArray contents;  // empty: a folder stands where the file should be
     };
     const Case cases[] = {
-        {"garbage", "{\"a\": 1,,"},         {"an array", "[1, 2]"},     {"empty", "\n"},
-        {"not UTF-8", "{\"a\": \"\xFF\"}"}, {"a folder", QByteArray()},
+        {"garbage", "{\"a\": 1,,"},
+        {"an array", "[1, 2]"},
+        {"empty", "\n"},
+        {"only null", "null"},
+        {"not UTF-8", "{\"a\": \"\xFF\"}"},
+        {"a folder", QByteArray()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,6 +303,61 @@ TEST_F(DefaultsTest, FilesThatDoNotHoldDefaultsAreKeptAsideAndTheStoreStartsEmpt
     }
 }
 
+// A null anywhere in the file is no value: it alone is left out, named in one line of the log, and the
+// file is read, not kept aside.
+TEST_F(DefaultsTest, ANullIsLeftOutAndEveryOtherValueIsKept) {
+    QByteArray manyNulls = "{";
+    for (int i = 0; i < 12; ++i) manyNulls += QByteArray("\"k") + QByteArray::number(i) + "\": null, ";
+    manyNulls += "\"kept\": 1}";
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        ValueMap values;
+        QString places;
+    };
+    const Case cases[] = {
+        {"under an unknown key",
+         R"({"someFutureKey": null, "autoRehide": false, "hiddenItems": ["b:x#Item-0"]})",
+         {{"autoRehide", false}, {"hiddenItems", ValueList{"b:x#Item-0"}}},
+         "/someFutureKey"},
+        {"under a known key",
+         R"({"autoRehide": null, "rehideInterval": 30})",
+         {{"rehideInterval", 30}},
+         "/autoRehide"},
+        {"in an array",
+         R"({"hiddenItems": ["a", null, "b", null], "x": 2.5})",
+         {{"hiddenItems", ValueList{"a", "b"}}, {"x", 2.5}},
+         "/hiddenItems/1, /hiddenItems/3"},
+        {"nested in a dictionary",
+         R"({"brisel.labelCache": {"n:WiFi": "Wi-Fi", "o:A#b/c~": null}})",
+         {{"brisel.labelCache", ValueMap{{"n:WiFi", "Wi-Fi"}}}},
+         "/brisel.labelCache/o:A#b~1c~0"},
+        {"deeper",
+         R"({"a": [{"b": null, "c": [null, true]}], "d": {"e": null}})",
+         {{"a", ValueList{ValueMap{{"c", ValueList{true}}}}}, {"d", ValueMap{}}},
+         "/a/0/b, /a/0/c/0, /d/e"},
+        {"only nulls", R"({"a": null})", {}, "/a"},
+        {"more than ten",
+         manyNulls,
+         {{"kept", 1}},
+         "/k0, /k1, /k2, /k3, /k4, /k5, /k6, /k7, /k8, /k9 and 2 more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        log.clear();
+        writeFile(file(), c.contents);
+
+        Defaults defaults(file());
+        EXPECT_EQ(defaults.persistentDomain(), c.values);
+        EXPECT_TRUE(asideFiles().isEmpty());
+        EXPECT_EQ(readFile(file()), c.contents);
+        ASSERT_EQ(log.containing(file()).size(), 1) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.lines()[0].contains(QStringLiteral("left out at ") + c.places + u';'))
+            << log.lines()[0].toStdString();
+    }
+}
+
 TEST_F(DefaultsTest, ASecondCorruptFileDoesNotReplaceTheFirstKeptOne) {
     writeFile(file(), "first");
     Defaults first(file());
@@ -303,6 +387,36 @@ TEST_F(DefaultsTest, AFailedWriteLosesNothingAndIsRetriedWithTheNextWrite) {
     defaults.set("c", 3.5);
     EXPECT_EQ(Defaults(file()).persistentDomain(), (ValueMap{{"a", 1}, {"b", "two"}, {"c", 3.5}}));
     EXPECT_EQ(log.containing(QStringLiteral("written again")).size(), 1);
+}
+
+TEST_F(DefaultsTest, ALastingWriteFailureIsLoggedOnceUntilAWriteSucceeds) {
+    Defaults defaults(file());
+    defaults.set("a", 0);
+    const QString cannot = QStringLiteral("cannot be written");
+    {
+        // Every failed write names another temporary file; it is still the one failure.
+        NoRoomForFiles full;
+        for (int n = 1; n <= 5; ++n) defaults.set("n", n);
+    }
+    EXPECT_EQ(log.containing(cannot).size(), 1) << log.lines().join('\n').toStdString();
+    // Another cause while the failure lasts is not logged either.
+    QDir(folder()).removeRecursively();
+    writeFile(dir.path() + QStringLiteral("/brisel"), "in the way");
+    defaults.set("n", 6);
+    EXPECT_EQ(log.containing(cannot).size(), 1) << log.lines().join('\n').toStdString();
+
+    QFile::remove(dir.path() + QStringLiteral("/brisel"));
+    defaults.set("n", 7);
+    EXPECT_EQ(log.containing(QStringLiteral("written again")).size(), 1);
+    EXPECT_EQ(Defaults(file()).persistentDomain(), (ValueMap{{"a", 0}, {"n", 7}}));
+    {
+        // After a write that succeeded, a new failure is logged again.
+        NoRoomForFiles full;
+        defaults.set("n", 8);
+        defaults.set("n", 9);
+    }
+    EXPECT_EQ(log.containing(cannot).size(), 2) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(defaults.integerForKey("n"), 9);
 }
 
 TEST_F(DefaultsTest, AWriteThatChangesNothingStillRetriesAFailedOne) {

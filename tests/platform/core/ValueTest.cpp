@@ -226,6 +226,25 @@ TEST(ValueTest, RejectsWhatIsNotAValueWithItsPlace) {
     EXPECT_TRUE(error.startsWith(QStringLiteral("line 3, column 7"))) << error.toStdString();
 }
 
+// Asked to, the reader leaves each null out of its array or dictionary and names its place as a JSON
+// pointer; a document that is nothing but null still has no value.
+TEST(ValueTest, NullsCanBeLeftOutByPlace) {
+    QString error;
+    QStringList places;
+    const std::optional<Value> value =
+        fromJson(R"([null, {"a/b~": null, "c": [1, null, 2]}, null])", &error, &places);
+    ASSERT_TRUE(value) << error.toStdString();
+    EXPECT_EQ(*value, Value(ValueList{ValueMap{{"c", ValueList{1, 2}}}}));
+    EXPECT_EQ(places, QStringList({"/0", "/1/a~1b~0", "/1/c/1", "/2"}));
+
+    for (const char* json : {"null", " null ", "nullx"}) {
+        places.clear();
+        EXPECT_FALSE(fromJson(json, &error, &places)) << json;
+        EXPECT_TRUE(error.contains(QStringLiteral("null is not a property-list value"))) << json;
+    }
+    EXPECT_FALSE(fromJson(R"({"a": null,})", &error, &places));
+}
+
 TEST(ValueTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
     const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
     QString error;

@@ -1,8 +1,8 @@
 // The view kit's windows on the simulated desktop: the floating panel is one of the program's windows,
 // becomes key without activating the application, loses key status to a click elsewhere and says so,
-// fades and animates its frame in virtual time; the titled window keeps its size and closes by hiding;
-// the pointing-hand cursor is popped also when the view under the pointer goes away; the appearance is
-// the desktop's; focus rings follow the desktop's key window.
+// fades and animates its frame in virtual time; the titled window keeps its size, closes by hiding and
+// stays below the menu bar; the pointing-hand cursor is popped also when the view under the pointer goes
+// away; the appearance is the desktop's; focus rings follow the desktop's key window.
 
 #include "platform/api/Application.h"
 #include "platform/api/OwnWindows.h"
@@ -122,6 +122,40 @@ TEST(TitledWindow, HasAFixedSizeAndClosesByHiding) {
     EXPECT_FALSE(window.isKeyWindow());
     window.makeKeyAndOrderFront();
     EXPECT_TRUE(window.isKeyWindow());
+}
+
+// A titled window's top edge stays within its screen's visible frame, as the platform keeps it: centred
+// on a display lower than the window it stands at the top of the room below the menu bar, and ordered
+// front above another screen's top it comes down to that screen's visible top, keeping its x.
+TEST(TitledWindow, StaysBelowTheMenuBarOfItsScreen) {
+    TestDesktop desktop(R"({"displays": [{"width": 1440, "height": 300},
+                                        {"width": 1280, "height": 800, "x": 1440, "reservedTop": 40}]})");
+    TitledWindow window(QStringLiteral("settings"), QStringLiteral("Brisel"), QSize(560, 484));
+    window.makeKeyAndOrderFront();
+    window.center();
+    auto frame = [&] { return desktop.model().ownWindow(window.windowNumber())->frame; };
+    EXPECT_EQ(frame().top(), 24);
+    EXPECT_NEAR(frame().center().x(), 720, 1);
+
+    struct Case {
+        const char* name;
+        QPointF topLeft;
+        QPointF shown;
+    };
+    const Case cases[] = {
+        {"above the other screen", {1600, -100}, {1600, 40}},
+        {"under the other screen's menu bar", {1700, 10}, {1700, 40}},
+        {"below the menu bar", {1600, 60}, {1600, 60}},
+        {"mostly on the main screen", {100, -30}, {100, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.move(geometry::globalToToolkit(QRectF(c.topLeft, QSizeF(1, 1))).topLeft());
+        window.performClose();
+        window.makeKeyAndOrderFront();
+        EXPECT_EQ(frame().x(), c.shown.x());
+        EXPECT_EQ(frame().y(), c.shown.y());
+    }
 }
 
 TEST(Cursor, APushIsPoppedWhenThePointerLeavesOrTheViewGoesAway) {

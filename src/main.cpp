@@ -91,7 +91,7 @@ void printHowToRunAScript() {
         stderr,
         "brisel: there is no display to show the desktop on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
         "Run a desktop script instead; it needs no display and runs in virtual time:\n"
-        "    brisel --desktop resources/scenarios/NAME.json --script FILE --home DIR\n"
+        "    brisel --desktop FILE|NAME --script FILE --home DIR\n"
         "(--script - reads the script from standard input; without --desktop the built-in desktop "
         "is used.)\n");
 }
@@ -111,13 +111,14 @@ std::optional<QString> readScript(const QString& path, QString* error) {
 
 void printUsage() {
     std::printf(
-        "Usage: brisel [--desktop FILE] [--script FILE|-] [--home DIR] [ARGUMENTS...]\n"
+        "Usage: brisel [--desktop FILE|NAME] [--script FILE|-] [--home DIR] [ARGUMENTS...]\n"
         "       brisel --version | --help\n"
         "\n"
         "Runs Brisel on a simulated desktop: in the desktop's window for a person, or with a script in\n"
         "virtual time.\n"
         "\n"
         "  --desktop FILE   the desktop's scenario (JSON); the built-in desktop without it\n"
+        "  --desktop NAME   a built-in scenario: %s\n"
         "  --script FILE    runs the desktop script FILE (- reads standard input) without a display\n"
         "  --home DIR       keeps the run's defaults, logs, reports and registry under DIR\n"
         "  --version        prints the version\n"
@@ -126,7 +127,8 @@ void printUsage() {
         "Every other argument reaches Brisel unchanged, for instance:\n"
         "  --settings       opens the settings window at start\n"
         "  --hidetest       runs only the diagnostic of the hide engine\n"
-        "  --desktop-only   runs the desktop without Brisel (for the desktop's own scripts)\n");
+        "  --desktop-only   runs the desktop without Brisel (for the desktop's own scripts)\n",
+        qPrintable(platform::desktop::builtInScenarioNames().join(QStringLiteral(", "))));
 }
 
 // The program's own start-up: the application delegate with its status items, set as the application's
@@ -181,9 +183,10 @@ int main(int argc, char** argv) {
     }
 
     std::optional<platform::desktop::Scenario> scenario;
+    const QString scenarioPath = line.desktop ? platform::desktop::scenarioFile(*line.desktop) : QString();
     if (line.desktop) {
         QString error;
-        scenario = platform::desktop::loadScenarioFile(*line.desktop, &error);
+        scenario = platform::desktop::loadScenarioFile(scenarioPath, &error);
         if (!scenario) {
             // The message names the file and the field.
             std::fprintf(stderr, "brisel: %s\n", qPrintable(error));
@@ -213,7 +216,7 @@ int main(int argc, char** argv) {
     if (line.home) settings.relaunchArguments << QStringLiteral("--home") << settings.home;
     if (line.desktop)
         settings.relaunchArguments << QStringLiteral("--desktop")
-                                   << QFileInfo(*line.desktop).absoluteFilePath();
+                                   << QFileInfo(scenarioPath).absoluteFilePath();
     platform::PlatformIntegration integration(settings);
     const std::unique_ptr<platform::desktop::Desktop> desktop = integration.makeDesktop(*scenario);
 

@@ -38,6 +38,7 @@ public:
     QString identifier() const;  // "de.kalvun.Brisel" for the main bundle
     QString name() const;        // "Brisel"
     std::optional<QString> shortVersionString() const;
+    // "AppIcon.png" in the bundle's folder, else its "AppIcon.svg" drawn; null when it has neither.
     QImage icon() const;
     // The code of the language this bundle's lookups read ("en" for the main bundle by default).
     QString language() const;

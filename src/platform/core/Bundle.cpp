@@ -7,10 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
+#include <QSvgRenderer>
 
 #include <mutex>
 
@@ -66,26 +65,16 @@ QStringList storedLanguages() {
     return codes;
 }
 
-// The icon when the resources have none: a rounded square with three bars, as a menu bar of items.
-QImage drawnIcon() {
+// A drawing of an icon, at the size the program's icon is drawn at (128 x 128).
+QImage renderedIcon(const QString& svgFile) {
     constexpr int side = 128;
+    QSvgRenderer renderer(svgFile);
+    if (!renderer.isValid()) return QImage();
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 0, side);
-    gradient.setColorAt(0, QColor(0x4f, 0x8c, 0xf7));
-    gradient.setColorAt(1, QColor(0x2b, 0x4f, 0xc9));
-    QPainterPath square;
-    square.addRoundedRect(QRectF(8, 8, side - 16, side - 16), 26, 26);
-    painter.fillPath(square, gradient);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(30, 36, 68, 12), 6, 6);
-    painter.setBrush(QColor(255, 255, 255, 190));
-    painter.drawRoundedRect(QRectF(30, 58, 48, 12), 6, 6);
-    painter.setBrush(QColor(255, 255, 255, 130));
-    painter.drawRoundedRect(QRectF(30, 80, 58, 12), 6, 6);
+    renderer.render(&painter);
     painter.end();
     return image;
 }
@@ -99,7 +88,6 @@ struct Bundle::State {
     std::optional<QString> shortVersion;
     QString language;
     QStringList localizations;
-    bool isMain = false;
 
     mutable std::mutex mutex;
     // Every table asked for, also the missing ones (null), so each file is looked at only once.
@@ -157,7 +145,6 @@ struct BundleAccess {
         state->localizations = languageFolders(kResourceRoot);
         state->language =
             chooseLanguage(storedLanguages(), QLocale::system().uiLanguages(), state->localizations);
-        state->isMain = true;
         return make(std::move(state));
     }
 };
@@ -213,9 +200,10 @@ QStringList Bundle::localizations() const { return state->localizations; }
 
 QImage Bundle::icon() const {
     std::call_once(state->iconOnce, [this] {
-        const QString file = state->path + QStringLiteral("/AppIcon.png");
-        if (QFileInfo::exists(file)) state->icon = QImage(file);
-        if (state->icon.isNull() && state->isMain) state->icon = drawnIcon();
+        const QString picture = state->path + QStringLiteral("/AppIcon.png");
+        if (QFileInfo::exists(picture)) state->icon = QImage(picture);
+        const QString drawing = state->path + QStringLiteral("/AppIcon.svg");
+        if (state->icon.isNull() && QFileInfo::exists(drawing)) state->icon = renderedIcon(drawing);
     });
     return state->icon;
 }

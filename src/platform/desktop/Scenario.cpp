@@ -1,5 +1,6 @@
 #include "platform/desktop/Scenario.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -12,6 +13,8 @@
 namespace platform::desktop {
 
 namespace {
+
+const QString kBuiltInScenarios = QStringLiteral(":/resources/scenarios");
 
 // A refusal carries the message out of the nested readers; it never leaves this file.
 struct Refusal {
@@ -475,9 +478,23 @@ std::optional<Scenario> loadScenarioFile(const QString& path, QString* error) {
     return scenario;
 }
 
+QStringList builtInScenarioNames() {
+    QStringList names;
+    for (const QString& file : QDir(kBuiltInScenarios).entryList({QStringLiteral("*.json")}, QDir::Files))
+        names << QFileInfo(file).completeBaseName();
+    return names;
+}
+
+QString scenarioFile(const QString& fileOrName) {
+    if (fileOrName.contains(u'/') || QFileInfo::exists(fileOrName)) return fileOrName;
+    const QString name = fileOrName.endsWith(QStringLiteral(".json")) ? fileOrName.chopped(5) : fileOrName;
+    if (!builtInScenarioNames().contains(name)) return fileOrName;
+    return kBuiltInScenarios + u'/' + name + QStringLiteral(".json");
+}
+
 Scenario defaultScenario() {
     QString error;
-    auto scenario = loadScenarioFile(QStringLiteral(":/resources/scenarios/default.json"), &error);
+    auto scenario = loadScenarioFile(scenarioFile(QStringLiteral("default")), &error);
     if (!scenario) {
         // The file is part of the program; a fault in it is a build fault.
         qFatal("built-in desktop does not load: %s", qPrintable(error));

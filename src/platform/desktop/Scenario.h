@@ -150,6 +150,12 @@ struct Scenario {
 std::optional<Scenario> parseScenario(const QByteArray& json, QString* error);
 // Reads and parses a file; the scenario's name is the file's base name.
 std::optional<Scenario> loadScenarioFile(const QString& path, QString* error);
+// The scenarios compiled into the program (":/resources/scenarios/"), by name: "default", "engine", ...
+QStringList builtInScenarioNames();
+// The file a `--desktop` argument names: the argument itself when a file of that name exists or it names
+// a folder; else the built-in scenario of that name ("engine" or "engine.json"); else the argument, whose
+// reading then fails. An installed program has no source tree to read scenarios from.
+QString scenarioFile(const QString& fileOrName);
 // The desktop compiled into the program (":/resources/scenarios/default.json").
 Scenario defaultScenario();
 

@@ -3,8 +3,10 @@
 #include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,44 @@ TEST(BundleTest, TheMainBundleDescribesTheProgram) {
         EXPECT_TRUE(main->localizations().contains(code)) << code;
     // The tests run with LANG=C.UTF-8 and no stored language.
     EXPECT_EQ(main->language(), QStringLiteral("en"));
+}
+
+// The program's icon is its one drawing, resources/AppIcon.svg, which the installed icons are made from
+// too; a bundle's own picture comes before its drawing.
+TEST(BundleTest, TheIconIsTheBundlesPictureElseItsDrawing) {
+    const QImage main = Bundle::main()->icon();
+    ASSERT_EQ(main.size(), QSize(128, 128));
+    const QColor face = main.pixelColor(64, 20);
+    EXPECT_TRUE(face.blue() > 0xe0 && face.red() < 0x60 && face.alpha() == 255)
+        << "the face's blue, near its top";
+    EXPECT_EQ(main.pixelColor(2, 2).alpha(), 0) << "the corners stay clear";
+    EXPECT_EQ(main.pixelColor(64, 42), QColor(Qt::white)) << "the first bar";
+
+    QFile drawing(QStringLiteral(":/resources/AppIcon.svg"));
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    const QByteArray svg = drawing.readAll();
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+
+    struct Case {
+        bool withPicture;
+        bool withDrawing;
+        QSize size;
+    };
+    for (const Case& c :
+         {Case{true, true, {16, 16}}, Case{false, true, {128, 128}}, Case{false, false, {0, 0}}}) {
+        QTemporaryDir dir;
+        if (c.withPicture) writeFile(dir.path() + "/AppIcon.png", png);
+        if (c.withDrawing) writeFile(dir.path() + "/AppIcon.svg", svg);
+        const QImage icon = Bundle::atPath(dir.path())->icon();
+        EXPECT_EQ(icon.size(), c.size) << c.withPicture << c.withDrawing;
+        if (c.withDrawing && !c.withPicture) {
+            EXPECT_EQ(icon, main);
+        }
+    }
 }
 
 TEST(BundleTest, FindsLanguageFoldersAndLooksUpTheirTables) {

@@ -3,6 +3,10 @@
 #include "platform/desktop/Scenario.h"
 #include "platform/desktop/MenuBarGlyphs.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace platform::desktop {
@@ -164,23 +168,55 @@ TEST(ScenarioTest, TheBuiltInDesktopLoadsAndOverflowsWithEverythingShown) {
     EXPECT_GT(movable + 44, s.displays[0].width - s.displays[0].appMenuWidth - fixed);
 }
 
-TEST(ScenarioTest, EveryShippedScenarioLoadsWithAGlyphForEverySymbol) {
-    const QString dir = QString::fromUtf8(qgetenv("BRISEL_SOURCE_DIR")) + "/resources/scenarios/";
-    for (const char* name :
-         {"default.json", "engine.json", "no-permissions.json", "hung-app.json", "malformed-windows.json"}) {
+TEST(ScenarioTest, EveryShippedScenarioIsBuiltInAndLoadsWithAGlyphForEverySymbol) {
+    const QStringList names = builtInScenarioNames();
+    EXPECT_EQ(names, QStringList({"default", "engine", "hung-app", "malformed-windows", "no-permissions"}));
+    for (const QString& name : names) {
         QString error;
-        const auto s = loadScenarioFile(dir + name, &error);
-        EXPECT_TRUE(s) << name << ": " << error.toStdString();
+        const auto s = loadScenarioFile(scenarioFile(name), &error);
+        EXPECT_TRUE(s) << name.toStdString() << ": " << error.toStdString();
         if (!s) continue;
-        EXPECT_EQ(s->name + ".json", QString::fromLatin1(name));
+        EXPECT_EQ(s->name, name);
         // A symbol without a glyph of its own shows as a letter in a box.
         for (const auto& app : s->applications) {
             for (const auto& item : app.items) {
                 if (item.symbol.isEmpty()) continue;
-                EXPECT_TRUE(hasSymbolGlyph(item.symbol)) << name << ": " << item.symbol.toStdString();
+                EXPECT_TRUE(hasSymbolGlyph(item.symbol))
+                    << name.toStdString() << ": " << item.symbol.toStdString();
             }
         }
     }
+}
+
+// An installed program has no source tree: `--desktop engine` reads the scenario compiled in, while a
+// file of the name, or any path, is read as it stands.
+TEST(ScenarioTest, ADesktopArgumentNamesAFileElseABuiltInScenario) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QFile own(QStringLiteral("hung-app"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.close();
+    const struct {
+        const char* given;
+        const char* file;
+    } cases[] = {
+        {"engine", ":/resources/scenarios/engine.json"},
+        {"engine.json", ":/resources/scenarios/engine.json"},
+        {"hung-app", "hung-app"},
+        {"scenarios/engine.json", "scenarios/engine.json"},
+        {"/no/such/engine", "/no/such/engine"},
+        {"nonesuch", "nonesuch"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(scenarioFile(c.given), QString::fromLatin1(c.file)) << c.given;
+    QDir::setCurrent(previous);
+
+    QString error;
+    const auto engine = loadScenarioFile(scenarioFile(QStringLiteral("engine")), &error);
+    ASSERT_TRUE(engine) << error.toStdString();
+    EXPECT_EQ(engine->name, "engine");
+    EXPECT_TRUE(engine->privateFramework.present);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/StatusBarController.h"
 
 #include "base/Preferences.h"
+#include "platform/api/PointerInRect.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void StatusBarController::handleHover() {
     const std::optional<QRectF> frame = button ? button->windowFrame() : std::nullopt;
     if (!frame) return;
     const QRectF area = frame->adjusted(-kHoverMargin, -kHoverMargin, kHoverMargin, kHoverMargin);
-    if (!area.contains(platform::EventMonitors::shared().pointerLocation())) {
+    if (!platform::pointerInRect(platform::EventMonitors::shared().pointerLocation(), area)) {
         hoverWaitsForExit = false;
         return;
     }

@@ -109,7 +109,10 @@ private:
     // --- engine mode
     void engineCollapse();
     void applyEngineAllowList();
+    void engineRestrictCompleted(const std::optional<platform::Error>& error);
     void engineRestrictFailed(const platform::Error& error);
+    // Every item shows: the user revealed them, or the restriction that should hide them is not in force.
+    bool engineShowsItems() const { return engineRevealed || engineRestrictionFailed; }
     void engineReveal();
     void engineToggle();
     void startEngineWatch();
@@ -235,6 +238,9 @@ private:
     const bool usesEngine;
     // Engine mode: the restriction is released and every item shows.
     bool engineRevealed = false;
+    // Engine mode: collapsed, but the restriction failed and none is in force, so every item shows. The
+    // chevron and the menu say so; the roads that apply the allow list while collapsed try again.
+    bool engineRestrictionFailed = false;
     // A full capture pass is under way.
     bool buildingCache = false;
     // A pin or unpin is under way, from the request until its capture pass starts.

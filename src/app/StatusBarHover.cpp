@@ -36,6 +36,8 @@ void StatusBarController::handleHover() {
     }
     if (hoverWaitsForExit) return;
     if (usesEngine) {
+        // Also after a restriction that failed: the items show already, and the end of this reveal
+        // tries the restriction again.
         if (!engineRevealed) engineReveal();
     } else {
         openTile();

@@ -118,7 +118,8 @@ private:
     void startEngineWatch();
     void engineAppsChanged();
     void showEngineMenu();
-    void menuEngineToggle();
+    // The engine menu's first entry; `hide` is what it said when the menu opened.
+    void menuEngineToggle(bool hide);
     void releaseRestrictionAtExit();
 
     // --- clicks, the status menu, the panel from the chevron, re-hiding and arrange mode
@@ -128,9 +129,12 @@ private:
     void addApplicationEntries(platform::Menu& menu);
     // Attaches the menu to the chevron for one click, tracks it until it closes and detaches it.
     void popUpMenu(std::shared_ptr<platform::Menu> menu);
-    void menuToggle();
+    // The menu's entries act on what they said when the menu opened, not on what happened while it was
+    // open: `hide` hides the hidden zone, else it shows it; `reveal` reveals the always-hidden zone, else
+    // it hides it again. An entry whose work is done already does nothing.
+    void menuToggle(bool hide);
     void menuArrange();
-    void menuAlways();
+    void menuAlways(bool reveal);
     void menuPickStyle(platform::MenuItem& sender);
     void menuSettings();
     void menuAbout();

@@ -108,13 +108,17 @@ void StatusBarController::engineAppsChanged() {
 
 void StatusBarController::showEngineMenu() {
     auto menu = std::make_shared<platform::Menu>();
-    menu->addItem(engineShowsItems() ? L(QStringLiteral("menu.hide")) : L(QStringLiteral("menu.show")),
-                  weakly(&StatusBarController::menuEngineToggle));
+    const bool hide = engineShowsItems();
+    menu->addItem(hide ? L(QStringLiteral("menu.hide")) : L(QStringLiteral("menu.show")),
+                  weakly([hide](StatusBarController& self) { self.menuEngineToggle(hide); }));
     menu->addSeparator();
     addApplicationEntries(*menu);
     popUpMenu(std::move(menu));
 }
 
-void StatusBarController::menuEngineToggle() { engineToggle(); }
+void StatusBarController::menuEngineToggle(bool hide) {
+    // Hiding what is hidden already, or showing what shows, does nothing.
+    if (engineShowsItems() == hide) engineToggle();
+}
 
 void StatusBarController::releaseRestrictionAtExit() { hideEngine.release(); }

@@ -1,7 +1,8 @@
 // Engine mode after a restriction that failed: every item shows and the chevron says so, yet hiding is
 // still wanted. Each road that applies the allow list while collapsed tries the restriction again, and
-// a try that succeeds points the chevron left again. The framework is a fake whose activations the test
-// completes, so that one can fail and the next succeed.
+// a try that succeeds points the chevron left again; a status menu opened before that still does what
+// its entry said. The framework is a fake whose activations the test completes, so that one can fail
+// and the next succeed.
 
 #include "support/AppDesk.h"
 #include "support/FakeDynamicRuntime.h"
@@ -103,6 +104,24 @@ TEST(StatusBarEngineRetry, ATryThatFailsAgainKeepsEveryItemShownAndAClickTriesOn
     failed.app.click(failed.app.chevron());
     ASSERT_EQ(failed.tries(), 3u);
     failed.complete(2, std::nullopt);
+    EXPECT_EQ(failed.app.chevronImage(), QStringLiteral("chevron.left"));
+}
+
+TEST(StatusBarEngineRetry, TheMenusHideEntryChosenAfterATrySucceededLeavesTheItemsHidden) {
+    FailedRestriction failed;
+    // While the menu that says "Hide Items" is open, a preferences change tries again and succeeds;
+    // then the entry is chosen.
+    platform::mainQueue::async([&failed] {
+        Preferences::shared().setHideSpotlight(true);
+        failed.runtime.activations.at(1).handler(std::nullopt);
+        platform::mainQueue::async([&failed] {
+            ASSERT_EQ(failed.app.chevronImage(), QStringLiteral("chevron.left"));
+            EXPECT_TRUE(failed.app.model().chooseMenuItem(QStringLiteral("Hide Items")));
+        });
+    });
+    failed.app.click(failed.app.chevron(), platform::MouseButton::Right);
+    failed.app.wait(0.1);
+    EXPECT_TRUE(failed.engine->active());
     EXPECT_EQ(failed.app.chevronImage(), QStringLiteral("chevron.left"));
 }
 

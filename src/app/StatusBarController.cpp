@@ -88,8 +88,9 @@ void StatusBarController::prefsChanged() {
     Preferences& prefs = Preferences::shared();
     if (usesEngine) {
         setupHover();
-        // A change of the hidden applications or system items takes effect at once, unless everything
-        // is shown right now; the next collapse computes the list anew.
+        // A change of the hidden applications or system items takes effect at once (and a restriction
+        // that failed is tried again), unless the user revealed every item; the next collapse computes
+        // the list anew.
         if (!engineRevealed) applyEngineAllowList();
         updateChevron();
         return;

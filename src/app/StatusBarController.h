@@ -109,13 +109,17 @@ private:
     // --- engine mode
     void engineCollapse();
     void applyEngineAllowList();
+    void engineRestrictCompleted(const std::optional<platform::Error>& error);
     void engineRestrictFailed(const platform::Error& error);
+    // Every item shows: the user revealed them, or the restriction that should hide them is not in force.
+    bool engineShowsItems() const { return engineRevealed || engineRestrictionFailed; }
     void engineReveal();
     void engineToggle();
     void startEngineWatch();
     void engineAppsChanged();
     void showEngineMenu();
-    void menuEngineToggle();
+    // The engine menu's first entry; `hide` is what it said when the menu opened.
+    void menuEngineToggle(bool hide);
     void releaseRestrictionAtExit();
 
     // --- clicks, the status menu, the panel from the chevron, re-hiding and arrange mode
@@ -125,9 +129,12 @@ private:
     void addApplicationEntries(platform::Menu& menu);
     // Attaches the menu to the chevron for one click, tracks it until it closes and detaches it.
     void popUpMenu(std::shared_ptr<platform::Menu> menu);
-    void menuToggle();
+    // The menu's entries act on what they said when the menu opened, not on what happened while it was
+    // open: `hide` hides the hidden zone, else it shows it; `reveal` reveals the always-hidden zone, else
+    // it hides it again. An entry whose work is done already does nothing.
+    void menuToggle(bool hide);
     void menuArrange();
-    void menuAlways();
+    void menuAlways(bool reveal);
     void menuPickStyle(platform::MenuItem& sender);
     void menuSettings();
     void menuAbout();
@@ -235,6 +242,9 @@ private:
     const bool usesEngine;
     // Engine mode: the restriction is released and every item shows.
     bool engineRevealed = false;
+    // Engine mode: collapsed, but the restriction failed and none is in force, so every item shows. The
+    // chevron and the menu say so; the roads that apply the allow list while collapsed try again.
+    bool engineRestrictionFailed = false;
     // A full capture pass is under way.
     bool buildingCache = false;
     // A pin or unpin is under way, from the request until its capture pass starts.

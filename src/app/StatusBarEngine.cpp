@@ -40,23 +40,35 @@ void StatusBarController::applyEngineAllowList() {
     std::weak_ptr<StatusBarController> weak = weak_from_this();
     hideEngine.restrict(keep, MenuBarHideEngine::allowedSystemItems(hiding),
                         [weak](const std::optional<platform::Error>& error) {
-                            if (!error) return;
-                            if (const auto self = weak.lock()) self->engineRestrictFailed(*error);
+                            if (const auto self = weak.lock()) self->engineRestrictCompleted(error);
                         });
+}
+
+void StatusBarController::engineRestrictCompleted(const std::optional<platform::Error>& error) {
+    if (error) {
+        engineRestrictFailed(*error);
+        return;
+    }
+    // A restriction that completes after a newer one or a release leaves none of its own in force.
+    if (!engineRestrictionFailed || engineRevealed || !hideEngine.active()) return;
+    engineRestrictionFailed = false;
+    updateChevron();
 }
 
 void StatusBarController::engineRestrictFailed(const platform::Error& error) {
     platform::systemLog(QStringLiteral("Brisel: hiding the menu bar's items failed: ") +
                         error.localizedDescription);
     // A restriction that is still active keeps hiding by its older list, so the bar stays collapsed.
-    // Without one every item shows: the chevron must say so, and the next click tries again.
+    // Without one every item shows: the chevron and the menu must say so, while the bar stays collapsed
+    // as far as the roads that apply the allow list again are concerned.
     if (hideEngine.active() || engineRevealed) return;
-    engineRevealed = true;
+    engineRestrictionFailed = true;
     updateChevron();
 }
 
 void StatusBarController::engineReveal() {
     engineRevealed = true;
+    engineRestrictionFailed = false;
     hideEngine.release();
     updateChevron();
     armRevealCollapse();
@@ -69,7 +81,7 @@ void StatusBarController::engineReveal() {
 }
 
 void StatusBarController::engineToggle() {
-    if (engineRevealed) {
+    if (engineShowsItems()) {
         engineCollapse();
     } else {
         engineReveal();
@@ -86,7 +98,8 @@ void StatusBarController::startEngineWatch() {
 
 void StatusBarController::engineAppsChanged() {
     if (watchTimer) watchTimer->invalidate();
-    // A launch or quit during a reveal changes nothing: the next collapse computes the list anew.
+    // A launch or quit during a reveal changes nothing: the next collapse computes the list anew. While
+    // collapsed, also after a restriction that failed, the list is applied again.
     watchTimer = platform::Timer::scheduled(kEngineWatchDebounce, false, platform::TimerMode::Common,
                                             weakly([](StatusBarController& self) {
                                                 if (!self.engineRevealed) self.applyEngineAllowList();
@@ -95,13 +108,17 @@ void StatusBarController::engineAppsChanged() {
 
 void StatusBarController::showEngineMenu() {
     auto menu = std::make_shared<platform::Menu>();
-    menu->addItem(engineRevealed ? L(QStringLiteral("menu.hide")) : L(QStringLiteral("menu.show")),
-                  weakly(&StatusBarController::menuEngineToggle));
+    const bool hide = engineShowsItems();
+    menu->addItem(hide ? L(QStringLiteral("menu.hide")) : L(QStringLiteral("menu.show")),
+                  weakly([hide](StatusBarController& self) { self.menuEngineToggle(hide); }));
     menu->addSeparator();
     addApplicationEntries(*menu);
     popUpMenu(std::move(menu));
 }
 
-void StatusBarController::menuEngineToggle() { engineToggle(); }
+void StatusBarController::menuEngineToggle(bool hide) {
+    // Hiding what is hidden already, or showing what shows, does nothing.
+    if (engineShowsItems() == hide) engineToggle();
+}
 
 void StatusBarController::releaseRestrictionAtExit() { hideEngine.release(); }

@@ -4,6 +4,7 @@
 #include "app/StatusBarController.h"
 
 #include "base/Preferences.h"
+#include "platform/api/PointerInRect.h"
 
 namespace {
 
@@ -29,12 +30,14 @@ void StatusBarController::handleHover() {
     const std::optional<QRectF> frame = button ? button->windowFrame() : std::nullopt;
     if (!frame) return;
     const QRectF area = frame->adjusted(-kHoverMargin, -kHoverMargin, kHoverMargin, kHoverMargin);
-    if (!area.contains(platform::EventMonitors::shared().pointerLocation())) {
+    if (!platform::pointerInRect(platform::EventMonitors::shared().pointerLocation(), area)) {
         hoverWaitsForExit = false;
         return;
     }
     if (hoverWaitsForExit) return;
     if (usesEngine) {
+        // Also after a restriction that failed: the items show already, and the end of this reveal
+        // tries the restriction again.
         if (!engineRevealed) engineReveal();
     } else {
         openTile();

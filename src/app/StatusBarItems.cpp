@@ -98,7 +98,7 @@ std::optional<QImage> StatusBarController::symbol(const QString& name) {
 void StatusBarController::updateChevron() {
     platform::StatusBarButton* button = mainItem ? mainItem->button() : nullptr;
     if (!button) return;
-    const bool open = usesEngine ? engineRevealed : expanded;
+    const bool open = usesEngine ? engineShowsItems() : expanded;
     button->setImage(symbol(open ? kChevronRight : kChevronLeft).value_or(QImage()));
     button->setImageIsTemplate(true);
 }

@@ -42,11 +42,15 @@ void StatusBarController::showMenu() {
         return;
     }
     auto menu = std::make_shared<platform::Menu>();
-    menu->addItem(expanded ? L(QStringLiteral("menu.hide")) : L(QStringLiteral("menu.show")),
-                  weakly(&StatusBarController::menuToggle));
+    const bool hide = expanded;
+    menu->addItem(hide ? L(QStringLiteral("menu.hide")) : L(QStringLiteral("menu.show")),
+                  weakly([hide](StatusBarController& self) { self.menuToggle(hide); }));
     menu->addItem(QStringLiteral("Menüleiste anordnen…"), weakly(&StatusBarController::menuArrange));
-    if (alwaysSep)
-        menu->addItem(L(QStringLiteral("menu.alwaysHidden")), weakly(&StatusBarController::menuAlways));
+    if (alwaysSep) {
+        const bool reveal = !revealingAlways;
+        menu->addItem(L(QStringLiteral("menu.alwaysHidden")),
+                      weakly([reveal](StatusBarController& self) { self.menuAlways(reveal); }));
+    }
     menu->addSeparator();
 
     auto styles = std::make_shared<platform::Menu>();
@@ -85,14 +89,15 @@ void StatusBarController::popUpMenu(std::shared_ptr<platform::Menu> menu) {
     mainItem->setMenu(nullptr);
 }
 
-void StatusBarController::menuToggle() {
-    if (expanded) {
-        // Read the zone while it is still revealed.
-        refreshCache();
-        ensureCollapsed();
-    } else {
+void StatusBarController::menuToggle(bool hide) {
+    if (!hide) {
         showInBar();
+        return;
     }
+    if (!expanded) return;
+    // Read the zone while it is still revealed.
+    refreshCache();
+    ensureCollapsed();
 }
 
 void StatusBarController::menuArrange() {
@@ -103,7 +108,9 @@ void StatusBarController::menuArrange() {
     }
 }
 
-void StatusBarController::menuAlways() { toggleAlwaysReveal(); }
+void StatusBarController::menuAlways(bool reveal) {
+    if (revealingAlways != reveal) toggleAlwaysReveal();
+}
 
 void StatusBarController::menuPickStyle(platform::MenuItem& sender) {
     if (sender.representedObject.typeId() != QMetaType::QString) return;

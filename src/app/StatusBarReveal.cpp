@@ -3,6 +3,7 @@
 
 #include "app/StatusBarController.h"
 
+#include "platform/api/PointerInRect.h"
 #include "platform/api/Screens.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ bool StatusBarController::clickIsInMenuBar() const {
     const platform::Screens& screens = platform::Screens::shared();
     std::optional<platform::Screen> screen;
     for (const platform::Screen& candidate : screens.screens()) {
-        if (candidate.frame.contains(p)) {
+        if (platform::pointerInRect(p, candidate.frame)) {
             screen = candidate;
             break;
         }

@@ -105,11 +105,17 @@ void LanguageTab::relaunch() {
     // The new instance gets this process's identifier and finishes launching only once this one is
     // gone, so it does not mistake it for a second copy. This one ends only after the start succeeded.
     platform::systemLog(QStringLiteral("Brisel: restarting"));
-    if (!platform::process::launchNewInstance({})) {
-        platform::systemLog(QStringLiteral("Brisel: restart failed: the new instance did not start"));
-        return;
+    switch (platform::process::launchNewInstance({})) {
+        case platform::process::LaunchOutcome::started:
+            platform::Application::shared().terminate();
+            return;
+        case platform::process::LaunchOutcome::skipped:
+            platform::systemLog(QStringLiteral("Brisel: restart skipped: this run starts no new instance"));
+            return;
+        case platform::process::LaunchOutcome::failed:
+            platform::systemLog(QStringLiteral("Brisel: restart failed: the new instance did not start"));
+            return;
     }
-    platform::Application::shared().terminate();
 }
 
 QJsonArray LanguageTab::describeRows() const {

@@ -9,8 +9,9 @@
 #include <functional>
 
 enum class PinRequest {
-    sent,          // the controller took the request and will move the item
-    refused,       // the controller is busy (a capture pass or arrange mode) and moves nothing
+    sent,          // the controller took the request: it moves the item now, or once the capture pass
+                   // or the pin under way has ended
+    refused,       // the controller moves nothing: it is in arrange mode, or hides in engine mode
     noController,  // there is no controller to ask
 };
 

@@ -34,6 +34,8 @@ TEST(StatusBarReveal, AClickEndsTheRevealOnlyOutsideTheMenuBarStripOfItsScreen) 
         {"main display, 30 from the top", {300, 30}, true},
         {"second display, 27 from the top", {1000, 27}, false},
         {"second display, 33 from the top", {1000, 33}, true},
+        // A point on the edge that two displays share lies in the right one only.
+        {"second display's left edge, 27 from the top", {800, 27}, false},
     };
     for (const Case& c : cases) {
         AppDesk app(kTwoDisplays);

@@ -6,7 +6,11 @@
 namespace platform::process {
 
 qint32 currentId();
-// Starts a new instance of the program with `arguments`; answers whether it started.
-bool launchNewInstance(const QStringList& arguments);
+// How a start of a new instance went. A run that must start no process (a scripted or a test run)
+// skips it on purpose.
+enum class LaunchOutcome { started, failed, skipped };
+
+// Starts a new instance of the program with `arguments`.
+LaunchOutcome launchNewInstance(const QStringList& arguments);
 
 }  // namespace platform::process

@@ -127,7 +127,8 @@ PlatformIntegration::PlatformIntegration(const RunSettings& settings)
         process::setLauncher(nullptr);
         process::setRelaunchArguments(settings.relaunchArguments);
     } else {
-        process::setLauncher([](const QString&, const QStringList&) { return false; });
+        process::setLauncher(
+            [](const QString&, const QStringList&) { return process::LaunchOutcome::skipped; });
     }
 
     loginItem = std::make_unique<services::XdgLoginItem>();

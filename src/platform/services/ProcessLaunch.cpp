@@ -56,9 +56,9 @@ Launcher setLauncher(Launcher launcher) {
     return previous ? *previous : Launcher();
 }
 
-bool launchNewInstance(const QStringList& arguments) {
+LaunchOutcome launchNewInstance(const QStringList& arguments) {
     const QString program = QCoreApplication::applicationFilePath();
-    if (program.isEmpty()) return false;
+    if (program.isEmpty()) return LaunchOutcome::failed;
     const QStringList all = newInstanceArguments(arguments);
     std::shared_ptr<const Launcher> launcher;
     {
@@ -66,7 +66,7 @@ bool launchNewInstance(const QStringList& arguments) {
         launcher = settings().launcher;
     }
     if (launcher) return (*launcher)(program, all);
-    return QProcess::startDetached(program, all);
+    return QProcess::startDetached(program, all) ? LaunchOutcome::started : LaunchOutcome::failed;
 }
 
 }  // namespace platform::process

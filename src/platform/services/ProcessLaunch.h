@@ -4,6 +4,8 @@
 // (`setRelaunchArguments`, e.g. the run's `--home DIR`) and the caller's arguments, as an argument list
 // (no shell). A launcher can replace the real start, so that a scripted run starts no process.
 
+#include "platform/api/Process.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +20,9 @@ void setRelaunchArguments(const QStringList& arguments);
 QStringList newInstanceArguments(const QStringList& arguments);
 
 // Replaces the real start: the launcher receives the program's path and the whole argument list and
-// answers whether it started. An empty launcher restores the real start. Answers the launcher that stood
+// answers how the start went. An empty launcher restores the real start. Answers the launcher that stood
 // before (empty: the real start).
-using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+using Launcher = std::function<LaunchOutcome(const QString& program, const QStringList& arguments)>;
 Launcher setLauncher(Launcher launcher);
 
 }  // namespace platform::process

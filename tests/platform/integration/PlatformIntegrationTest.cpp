@@ -70,7 +70,7 @@ TEST(PlatformIntegrationTest, ATestRunKeepsEverythingInside) {
     EXPECT_TRUE(http::isLoopbackOnly());
     EXPECT_EQ(http::timeLimit(), 5.0);
     EXPECT_FALSE(services::opensOutsideProcess());
-    EXPECT_FALSE(process::launchNewInstance({}));
+    EXPECT_EQ(process::launchNewInstance({}), process::LaunchOutcome::skipped);
     EXPECT_FALSE(services::openWithDesktopOpener(QUrl(QStringLiteral("https://example.com/"))));
     EXPECT_EQ(LoginItemService::mainApp().status(), LoginItemStatus::NotRegistered);
 }
@@ -114,7 +114,8 @@ TEST(PlatformIntegrationTest, AScriptedRunStampsACorruptDefaultsFileWithItsOwnCl
     settings.clockStart = QDateTime(QDate(2031, 3, 4), QTime(5, 6, 7), Qt::UTC);
     inChild(settings, [&home](PlatformIntegration& scripted) {
         return scripted.virtualTime() != nullptr && http::isLoopbackOnly() && http::timeLimit() == 5.0 &&
-               !services::opensOutsideProcess() && !process::launchNewInstance({}) &&
+               !services::opensOutsideProcess() &&
+               process::launchNewInstance({}) == process::LaunchOutcome::skipped &&
                QFile::exists(
                    home.filePath(QStringLiteral(".config/brisel/defaults.json.corrupt-20310304-050607")));
     });

@@ -28,9 +28,10 @@ TEST_F(ProcessLaunchTest, NewInstanceIsThisProgramAskedToWaitForThisProcess) {
     const testSupport::ScopedLauncher launcher([&](const QString& program, const QStringList& arguments) {
         startedProgram = program;
         startedArguments = arguments;
-        return true;
+        return platform::process::LaunchOutcome::started;
     });
-    EXPECT_TRUE(platform::process::launchNewInstance({QStringLiteral("--settings")}));
+    EXPECT_EQ(platform::process::launchNewInstance({QStringLiteral("--settings")}),
+              platform::process::LaunchOutcome::started);
     EXPECT_EQ(startedProgram, QCoreApplication::applicationFilePath());
     EXPECT_EQ(startedArguments, (QStringList{QStringLiteral("--new-instance"), QStringLiteral("--after-pid"),
                                              QString::number(::getpid()), QStringLiteral("--home"),

@@ -206,7 +206,7 @@ TEST_F(SettingsKeyboardTest, SpaceOrReturnActsOnTheControlWithTheFocus) {
     int restarts = 0;
     const testSupport::ScopedLauncher launcher([&restarts](const QString&, const QStringList&) {
         ++restarts;
-        return false;
+        return platform::process::LaunchOutcome::failed;
     });
     for (const TabCase& c : tabCases()) {
         SCOPED_TRACE(toString(c.tab).toStdString() + (c.engine ? " engine" : ""));

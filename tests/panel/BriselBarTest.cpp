@@ -6,6 +6,7 @@
 #include "panel/BriselBar.h"
 #include "base/Languages.h"
 #include "base/Preferences.h"
+#include "panel/BriselBarParts.h"
 #include "panel/BriselBarView.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
@@ -247,6 +248,22 @@ TEST_F(BriselBarTest, ARestingPointerKeepsItsHighlightAndAClosedPanelGivesTheCur
 }
 
 TEST_F(BriselBarTest, RunsRightToLeftInArabic) {
+    // The weather header's columns: the place and the temperature at the leading edge, the condition at
+    // the trailing one.
+    const auto expectHeaderAtItsEdges = [this](bool rtl) {
+        const auto* header = bar.content()->findChild<WeatherHeaderView*>();
+        ASSERT_TRUE(header);
+        const WeatherHeaderParts parts = header->parts();
+        const double right = header->width() - 13;
+        EXPECT_DOUBLE_EQ(rtl ? parts.place.right() : parts.place.left(), rtl ? right : 13);
+        EXPECT_DOUBLE_EQ(rtl ? parts.temperature.right() : parts.temperature.left(), rtl ? right : 13);
+        EXPECT_DOUBLE_EQ(rtl ? parts.location.right() : parts.location.left(),
+                         rtl ? parts.place.left() - 3 : parts.place.right() + 3);
+        EXPECT_DOUBLE_EQ(rtl ? parts.condition.left() : parts.condition.right(), rtl ? 13 : right);
+        EXPECT_DOUBLE_EQ(rtl ? parts.conditionGlyph.left() : parts.conditionGlyph.right(), rtl ? 13 : right);
+        ASSERT_TRUE(parts.highLow);
+        EXPECT_DOUBLE_EQ(rtl ? parts.highLow->left() : parts.highLow->right(), rtl ? 13 : right);
+    };
     LanguageManager::shared().apply(QStringLiteral("ar"), false);
     show(desktop.anchor(), 4);
     desktop.settle(1);
@@ -254,11 +271,13 @@ TEST_F(BriselBarTest, RunsRightToLeftInArabic) {
     const QPointF ram = centre(tilesOf(0)[1].toObject()[QStringLiteral("frame")]);
     EXPECT_GT(cpu.x(), ram.x());
     EXPECT_EQ(cpu.y(), ram.y());
+    expectHeaderAtItsEdges(true);
     LanguageManager::shared().apply(QString(), false);
     show(desktop.anchor(), 4);
     desktop.settle(1);
     EXPECT_LT(centre(tilesOf(0)[0].toObject()[QStringLiteral("frame")]).x(),
               centre(tilesOf(0)[1].toObject()[QStringLiteral("frame")]).x());
+    expectHeaderAtItsEdges(false);
 }
 
 }  // namespace

@@ -155,6 +155,11 @@ void PanelTileView::paintValueGlyphTile(QPainter& painter, const QRectF& rect) c
 }
 
 QSize PanelTileView::tileSize() const {
+    if (!measuredSize) measuredSize = measureTile();
+    return *measuredSize;
+}
+
+QSize PanelTileView::measureTile() const {
     switch (look()) {
         case TileLook::ring:
         case TileLook::plainCapsule:

@@ -194,6 +194,11 @@ TEST(PanelTileLooks, SizesByStyle) {
               58);
     const PanelTileView view = tile(NetRates{});
     EXPECT_EQ(view.sizeHint().height(), 46 + 2 * PanelTileView::overhang);
+    // A new content is measured anew.
+    PanelTileView grid = tile(item(QStringLiteral("W")), TileStyle::grid);
+    EXPECT_EQ(grid.tileSize().width(), 52);
+    grid.setContent(item(QStringLiteral("A very long application name")));
+    EXPECT_EQ(grid.tileSize().width(), 58);
 }
 
 // The bounds of the pixels in `area` that `matches` accepts.

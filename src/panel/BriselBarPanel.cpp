@@ -150,7 +150,8 @@ void BriselBar::makePanel() {
         platform::ui::FloatingPanel* window = panel.get();
         return content()->description([window](const QWidget* widget, const QRect& rect) {
             const QRectF global = platform::ui::geometry::screenToGlobal(window->frame());
-            const QPoint at = widget->mapTo(window, rect.topLeft());
+            // The content view fills the frame (the window may reach beyond it by its shadow).
+            const QPoint at = widget->mapTo(window->contentView(), rect.topLeft());
             return QRectF(global.x() + at.x(), global.y() + at.y(), rect.width(), rect.height());
         });
     });

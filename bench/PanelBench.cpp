@@ -19,6 +19,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLayout>
 #include <QWidget>
 
@@ -35,7 +38,15 @@ BenchDesktop& desktop() {
     if (!instance) {
         QFile file(QStringLiteral(":/resources/scenarios/default.json"));
         file.open(QIODevice::ReadOnly);
-        instance = std::make_unique<BenchDesktop>(file.readAll());
+        QJsonObject scenario = QJsonDocument::fromJson(file.readAll()).object();
+        // Beside the main display one tall enough for the panel with 40 tiles to show whole.
+        scenario[QStringLiteral("displays")] = QJsonArray{
+            QJsonObject{{QStringLiteral("width"), 1440}, {QStringLiteral("height"), 900}},
+            QJsonObject{{QStringLiteral("width"), 1440},
+                        {QStringLiteral("height"), 2000},
+                        {QStringLiteral("x"), 1440}},
+        };
+        instance = std::make_unique<BenchDesktop>(QJsonDocument(scenario).toJson());
         qAddPostRoutine([] { instance.reset(); });
         Preferences::registerDefaults();
         // A forecast service that refuses at once: the weather stays absent without waiting on a network.
@@ -45,8 +56,9 @@ BenchDesktop& desktop() {
     return *instance;
 }
 
-// Under the chevron of the default desktop.
+// Under the chevron of the default desktop, and under the right end of the tall display's menu bar.
 const QRectF kAnchor(1076, 876, 24, 24);
+const QRectF kTallAnchor(2880 - 24, 876, 24, 24);
 
 std::vector<BarGroup> groups(int count) {
     std::vector<BarItem> apps;
@@ -130,15 +142,18 @@ void BM_DrawingEveryTileOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawingEveryTileOnce)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// The panel under the default desktop's chevron, with 40 item tiles and the System section, in the
-// style the benchmark's argument names.
+// The panel with 40 item tiles and the System section, in the style the benchmark's argument names, on
+// the tall display, where every tile is in view.
 platform::ui::FloatingPanel& presentPanel(benchmark::State& state, const std::vector<BarGroup>& items) {
     desktop();
     const TileStyle style = allTileStyles[static_cast<size_t>(state.range(0))];
     state.SetLabel(toString(style).toStdString());
     Preferences::shared().setTileStyle(style);
-    BriselBar::shared().show(items, kAnchor, {}, {});
-    return *BriselBar::shared().window();
+    BriselBar::shared().show(items, kTallAnchor, {}, {});
+    platform::ui::FloatingPanel& panel = *BriselBar::shared().window();
+    if (panel.frame().height() < BriselBar::shared().content()->measuredHeight())
+        state.SkipWithError("the panel scrolls: not every tile is in view");
+    return panel;
 }
 
 // One frame of the whole panel window as the window system is handed it.

@@ -54,8 +54,13 @@ std::vector<QString> wrapped(const QString& text, const platform::ui::UiFont& fo
 
 void drawLine(QPainter& painter, const QRectF& box, const QString& text, const platform::ui::UiFont& font,
               const QColor& color, Align align, bool rightToLeft) {
-    const QString shown = elided(text, font, box.width());
-    const double w = platform::ui::textWidth(shown, font);
+    // Measured once where it fits, as most texts do.
+    QString shown = text;
+    double w = platform::ui::textWidth(text, font);
+    if (w > box.width() + 0.01) {
+        shown = elided(text, font, box.width());
+        w = platform::ui::textWidth(shown, font);
+    }
     double x = box.left();
     if (align == Align::center) {
         x = box.left() + (box.width() - w) / 2;

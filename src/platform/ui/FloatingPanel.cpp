@@ -108,12 +108,13 @@ void FloatingPanel::mousePressEvent(QMouseEvent* event) {
 
 void FloatingPanel::captureBackdrop(const QRect& area) {
     if (!needsBackdrop()) return;
-    if (!isVisible() || backdrop.isNull()) {
+    if (!isVisible()) {
         backdrop = screenContents(area);
         backdropArea = backdrop.isNull() ? QRect() : area;
         return;
     }
-    if (backdropArea.contains(area)) return;
+    // A shown window is on the screen itself: only what lies beyond it can be taken.
+    if (backdrop.isNull() || backdropArea.contains(area)) return;
     // The window lies inside what is kept: what it reaches beyond that is not covered by it yet.
     const QRect grown = backdropArea.united(area);
     QImage combined(grown.size(), QImage::Format_ARGB32_Premultiplied);

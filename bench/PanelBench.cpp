@@ -1,6 +1,8 @@
 // The overflow panel: building and laying out its content with 40 item tiles and the System section in
 // each tile style (at most 8 ms, one frame at 120 Hz), one evaluation after a sample of the figures
-// (at most 2 ms), and the resident memory over 1 000 presentations and closes of the panel (flat).
+// (at most 2 ms), drawing the whole panel window, with its background, shadow and the content clipped
+// to its shape (at most 4 ms), a presentation up to its first painted frame (at most 8 ms), and the
+// resident memory over 1 000 presentations and closes of the panel (flat).
 
 #include "BenchDesktop.h"
 
@@ -10,12 +12,16 @@
 #include "panel/TileModel.h"
 #include "platform/api/Defaults.h"
 #include "platform/services/FixedHostFigures.h"
+#include "platform/ui/FloatingPanel.h"
 #include "stats/SystemStats.h"
 #include "stats/WeatherService.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLayout>
 #include <QWidget>
 
@@ -32,7 +38,15 @@ BenchDesktop& desktop() {
     if (!instance) {
         QFile file(QStringLiteral(":/resources/scenarios/default.json"));
         file.open(QIODevice::ReadOnly);
-        instance = std::make_unique<BenchDesktop>(file.readAll());
+        QJsonObject scenario = QJsonDocument::fromJson(file.readAll()).object();
+        // Beside the main display one tall enough for the panel with 40 tiles to show whole.
+        scenario[QStringLiteral("displays")] = QJsonArray{
+            QJsonObject{{QStringLiteral("width"), 1440}, {QStringLiteral("height"), 900}},
+            QJsonObject{{QStringLiteral("width"), 1440},
+                        {QStringLiteral("height"), 2000},
+                        {QStringLiteral("x"), 1440}},
+        };
+        instance = std::make_unique<BenchDesktop>(QJsonDocument(scenario).toJson());
         qAddPostRoutine([] { instance.reset(); });
         Preferences::registerDefaults();
         // A forecast service that refuses at once: the weather stays absent without waiting on a network.
@@ -41,6 +55,10 @@ BenchDesktop& desktop() {
     }
     return *instance;
 }
+
+// Under the chevron of the default desktop, and under the right end of the tall display's menu bar.
+const QRectF kAnchor(1076, 876, 24, 24);
+const QRectF kTallAnchor(2880 - 24, 876, 24, 24);
 
 std::vector<BarGroup> groups(int count) {
     std::vector<BarItem> apps;
@@ -124,6 +142,55 @@ void BM_DrawingEveryTileOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawingEveryTileOnce)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The panel with 40 item tiles and the System section, in the style the benchmark's argument names, on
+// the tall display, where every tile is in view.
+platform::ui::FloatingPanel& presentPanel(benchmark::State& state, const std::vector<BarGroup>& items) {
+    desktop();
+    const TileStyle style = allTileStyles[static_cast<size_t>(state.range(0))];
+    state.SetLabel(toString(style).toStdString());
+    Preferences::shared().setTileStyle(style);
+    BriselBar::shared().show(items, kTallAnchor, {}, {});
+    platform::ui::FloatingPanel& panel = *BriselBar::shared().window();
+    if (panel.frame().height() < BriselBar::shared().content()->measuredHeight())
+        state.SkipWithError("the panel scrolls: not every tile is in view");
+    return panel;
+}
+
+// One frame of the whole panel window as the window system is handed it.
+void BM_DrawingThePanel(benchmark::State& state) {
+    const std::vector<BarGroup> items = groups(40);
+    platform::ui::FloatingPanel& panel = presentPanel(state, items);
+    desktop().time.runFor(2);  // faded in and refitted
+    QImage canvas(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        canvas.fill(Qt::transparent);
+        panel.render(&canvas);
+    }
+    BriselBar::shared().hide();
+    Preferences::shared().setTileStyle(TileStyle::dashboard);
+}
+BENCHMARK(BM_DrawingThePanel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// From the presentation to its first painted frame: the content built and laid out, the window sized
+// and placed, and painted once.
+void BM_PresentationToFirstFrame(benchmark::State& state) {
+    const std::vector<BarGroup> items = groups(40);
+    QImage canvas;
+    for (auto _ : state) {
+        platform::ui::FloatingPanel& panel = presentPanel(state, items);
+        QCoreApplication::sendPostedEvents();
+        if (canvas.size() != panel.size()) canvas = QImage(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        panel.render(&canvas);
+        state.PauseTiming();
+        BriselBar::shared().hide();
+        desktop().time.runFor(0.01);
+        state.ResumeTiming();
+    }
+    Preferences::shared().setTileStyle(TileStyle::dashboard);
+}
+BENCHMARK(BM_PresentationToFirstFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 double residentMegabytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly)) return 0;
@@ -136,13 +203,12 @@ double residentMegabytes() {
 void BM_OpenAndClose(benchmark::State& state) {
     BenchDesktop& bench = desktop();
     const std::vector<BarGroup> items = groups(40);
-    const QRectF anchor(1076, 876, 24, 24);
     const int cycles = static_cast<int>(state.range(0));
     double warm = 0;
     double end = 0;
     for (auto _ : state) {
         for (int i = 0; i < cycles; ++i) {
-            BriselBar::shared().show(items, anchor, {}, {});
+            BriselBar::shared().show(items, kAnchor, {}, {});
             BriselBar::shared().hide();
             // Let the loop run as it would between two clicks: deferred deletions, refits, samples.
             bench.time.runFor(0.01);

@@ -100,8 +100,10 @@ private:
     void positionPanel(double height);
     void resizeToFit();
     void windowDidResignKey();
-    // The height the panel can have below `top` (screen coordinates) on the anchor's screen.
-    double availableHeight(double top) const;
+    // The panel's height under an anchor whose bottom edge is at `anchorTop` (screen coordinates): the
+    // content's where the anchor's screen holds it whole, down to its bottom edge; else what the screen
+    // leaves above a margin at that edge, and the content scrolls.
+    double heightBelow(double anchorTop) const;
     double fittingHeight() const;
     // The first screen the anchor meets, else the main screen.
     std::optional<platform::Screen> anchorScreen() const;

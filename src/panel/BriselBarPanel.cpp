@@ -40,7 +40,8 @@ constexpr double kRefitThreshold = 0.5;
 constexpr int kStatusBarLevel = 25;
 
 // The panel's rounded, translucent background with its faint border; the content scrolls inside it
-// when it is taller than the screen leaves room for.
+// when it is taller than the screen leaves room for. The scroller lies over the content's trailing
+// margin, so the column keeps its width, and the scrolled content is cut to the rounded shape.
 class PanelContainer : public QWidget {
 public:
     explicit PanelContainer(BriselBarView* view) {
@@ -51,22 +52,30 @@ public:
         scroll->setObjectName(QStringLiteral("panelScroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The scroll area keeps the scroller's range, page and value; the scroller itself stands over
+        // the content instead of beside it.
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidgetResizable(true);
+        scroller = scroll->verticalScrollBar();
+        scroller->setParent(this);
+        scroller->setObjectName(QStringLiteral("panelScroller"));
         // A slim scroller inside the rounded edge instead of the toolkit's arrows and trough.
-        scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        scroller->setStyleSheet(QStringLiteral(
             "QScrollBar:vertical { background: transparent; width: 8px; margin: 22px 2px 22px 0; }"
             "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 140); border-radius: 3px;"
             " min-height: 28px; }"
             "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
             "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+        scroller->setVisible(scroller->maximum() > scroller->minimum());
+        connect(scroller, &QScrollBar::rangeChanged, this,
+                [this](int minimum, int maximum) { scroller->setVisible(maximum > minimum); });
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setAutoFillBackground(false);
         scroll->setWidget(view);
         // The scroll area fills its widget's background; the panel's own background shows instead.
         view->setAutoFillBackground(false);
         layout->addWidget(scroll);
-        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &PanelContainer::followPointer);
+        connect(scroller, &QScrollBar::valueChanged, this, &PanelContainer::followPointer);
     }
 
 protected:
@@ -78,6 +87,18 @@ protected:
         const QPainterPath shape = platform::ui::continuousRoundedRect(frame, kCornerRadius);
         painter.fillPath(shape, dark ? QColor(38, 38, 42, 242) : QColor(246, 246, 248, 242));
         painter.strokePath(shape, QPen(QColor(255, 255, 255, 20), 1));
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        scroller->setGeometry(width() - scroller->sizeHint().width(), 0, scroller->sizeHint().width(),
+                              height());
+        scroller->raise();
+        // Inside the border, so that scrolled content never covers it.
+        scroll->viewport()->setMask(QRegion(
+            platform::ui::continuousRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kCornerRadius - 1)
+                .toFillPolygon()
+                .toPolygon()));
     }
 
 private:
@@ -97,6 +118,7 @@ private:
     }
 
     QScrollArea* scroll;
+    QScrollBar* scroller;
 };
 
 }  // namespace
@@ -128,7 +150,8 @@ void BriselBar::makePanel() {
         platform::ui::FloatingPanel* window = panel.get();
         return content()->description([window](const QWidget* widget, const QRect& rect) {
             const QRectF global = platform::ui::geometry::screenToGlobal(window->frame());
-            const QPoint at = widget->mapTo(window, rect.topLeft());
+            // The content view fills the frame (the window may reach beyond it by its shadow).
+            const QPoint at = widget->mapTo(window->contentView(), rect.topLeft());
             return QRectF(global.x() + at.x(), global.y() + at.y(), rect.width(), rect.height());
         });
     });
@@ -152,7 +175,7 @@ void BriselBar::show(std::vector<BarGroup> groups, const QRectF& near,
     anchor = near;
     if (!panel) makePanel();
     host = view;
-    const double height = std::min(fittingHeight(), std::max(minimumHeight, availableHeight(anchor.top())));
+    const double height = heightBelow(anchor.top());
 
     auto* box = new PanelContainer(view);
     box->setLayoutDirection(view->layoutDirection());
@@ -192,11 +215,15 @@ std::optional<platform::Screen> BriselBar::anchorScreen() const {
     return platform::Screens::shared().mainScreen();
 }
 
-double BriselBar::availableHeight(double top) const {
+double BriselBar::heightBelow(double anchorTop) const {
+    const double fitting = fittingHeight();
     const auto screen = anchorScreen();
-    if (!screen) return std::numeric_limits<double>::infinity();
-    // Screen coordinates grow upwards: the panel's top is below the anchor, its bottom above the margin.
-    return top - kGapBelowAnchor - (screen->frame.top() + kScreenMargin);
+    if (!screen) return fitting;
+    // Screen coordinates grow upwards: the panel's top is below the anchor, the screen's bottom edge at
+    // the frame's top.
+    const double room = anchorTop - kGapBelowAnchor - screen->frame.top();
+    if (fitting <= room) return fitting;
+    return std::max(minimumHeight, room - kScreenMargin);
 }
 
 void BriselBar::positionPanel(double height) {
@@ -216,8 +243,7 @@ void BriselBar::resizeToFit() {
     const QRectF frame = panel->frame();
     // Screen coordinates: the panel's top edge is frame.bottom(); it stays.
     const double top = frame.bottom();
-    const double height =
-        std::min(fittingHeight(), std::max(minimumHeight, availableHeight(top + kGapBelowAnchor)));
+    const double height = heightBelow(top + kGapBelowAnchor);
     if (std::abs(frame.height() - height) <= kRefitThreshold) return;
     panel->animateFrame(QRectF(frame.left(), top - height, panelWidth, height), kRefitAnimation);
 }

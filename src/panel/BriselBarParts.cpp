@@ -24,6 +24,9 @@ const UiFont kConditionFont{11};
 const UiFont kHighLowFont{10};
 constexpr double kConditionGlyph = 19;
 constexpr double kLocationGlyph = 8;
+// The card's row keeps at least this between its columns; the place row this between text and glyph.
+constexpr double kColumnSpacing = 8;
+constexpr double kGlyphSpacing = 3;
 
 double glyphLine(double points) { return lineHeight(UiFont{points}); }
 
@@ -61,6 +64,53 @@ QSize WeatherHeaderView::sizeHint() const {
     return QSize(BriselBarView::width - 24, static_cast<int>(std::ceil(content + 20)));
 }
 
+WeatherHeaderParts WeatherHeaderView::parts() const {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF inner = QRectF(rect()).adjusted(13, 10, -13, -10);
+    WeatherHeaderParts parts;
+    // A rectangle of `width` at the leading or the trailing edge of the card's inner part.
+    const auto atEdge = [&](bool leading, double width, double top, double height) {
+        const bool left = leading != rtl;
+        return QRectF(left ? inner.left() : inner.right() - width, top, width, height);
+    };
+
+    // The trailing column as wide as its widest line, at most half the card; the leading one the rest.
+    const double glyphExtent = symbolExtent(kConditionGlyph);
+    double trailingNeed = std::max(glyphExtent, textWidth(shown.condition, kConditionFont));
+    if (shown.highLow) trailingNeed = std::max(trailingNeed, textWidth(*shown.highLow, kHighLowFont));
+    const double trailingWidth = std::min(trailingNeed, inner.width() / 2);
+    const double leadingWidth = std::max(0.0, inner.width() - trailingWidth - kColumnSpacing);
+
+    // Leading column: the place and its glyph above the temperature, centred vertically.
+    const double leftTop = inner.center().y() - leftColumnHeight() / 2;
+    const double placeH = lineHeight(kPlaceFont);
+    const double extent = symbolExtent(kLocationGlyph);
+    parts.placeText =
+        tilePainting::elided(shown.place, kPlaceFont, std::max(0.0, leadingWidth - kGlyphSpacing - extent));
+    tilePainting::LeadingRow placeRow(inner, rtl);
+    parts.place = placeRow.next(textWidth(parts.placeText, kPlaceFont), leftTop, placeH);
+    parts.location = placeRow.next(extent, leftTop + (placeH - extent) / 2, extent, kGlyphSpacing);
+    parts.temperatureText = tilePainting::elided(shown.temperature, kTemperatureFont, leadingWidth);
+    parts.temperature = atEdge(true, textWidth(parts.temperatureText, kTemperatureFont), leftTop + placeH + 1,
+                               lineHeight(kTemperatureFont));
+
+    // Trailing column, trailing-aligned: the condition glyph, its text and today's high and low.
+    const double rightTop = inner.center().y() - rightColumnHeight(shown.highLow.has_value()) / 2;
+    const double glyphH = glyphLine(kConditionGlyph);
+    parts.conditionGlyph = atEdge(false, glyphExtent, rightTop + (glyphH - glyphExtent) / 2, glyphExtent);
+    double y = rightTop + glyphH + 1;
+    parts.conditionText = tilePainting::elided(shown.condition, kConditionFont, trailingWidth);
+    parts.condition =
+        atEdge(false, textWidth(parts.conditionText, kConditionFont), y, lineHeight(kConditionFont));
+    y += lineHeight(kConditionFont) + 1;
+    if (shown.highLow) {
+        parts.highLowText = tilePainting::elided(*shown.highLow, kHighLowFont, trailingWidth);
+        parts.highLow =
+            atEdge(false, textWidth(parts.highLowText, kHighLowFont), y, lineHeight(kHighLowFont));
+    }
+    return parts;
+}
+
 void WeatherHeaderView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -76,40 +126,20 @@ void WeatherHeaderView::paintEvent(QPaintEvent*) {
     // The card is always dark: its texts take the dark appearance's foreground to stay readable.
     const QColor primary = foreground(Foreground::primary, Appearance::dark);
     const QColor secondary = foreground(Foreground::secondary, Appearance::dark);
-    const QRectF inner = card.adjusted(13, 10, -13, -10);
-
-    // Left column: the place and its glyph above the temperature, centred vertically.
-    const double leftTop = inner.center().y() - leftColumnHeight() / 2;
-    const double placeH = lineHeight(kPlaceFont);
-    const double placeW = std::min(textWidth(shown.place, kPlaceFont), inner.width() / 2);
-    tilePainting::LeadingRow placeRow(QRectF(inner.left(), leftTop, inner.width(), placeH), rtl);
-    tilePainting::drawLine(painter, placeRow.next(placeW, leftTop, placeH), shown.place, kPlaceFont, primary,
+    const WeatherHeaderParts shownParts = parts();
+    tilePainting::drawLine(painter, shownParts.place, shownParts.placeText, kPlaceFont, primary,
                            Align::leading, rtl);
-    const double extent = symbolExtent(kLocationGlyph);
-    drawSymbol(painter, placeRow.next(extent, leftTop + (placeH - extent) / 2, extent, 3),
-               QStringLiteral("location.fill"), kLocationGlyph, FontWeight::regular, secondary);
-    tilePainting::drawLine(
-        painter, QRectF(inner.left(), leftTop + placeH + 1, inner.width() / 2, lineHeight(kTemperatureFont)),
-        shown.temperature, kTemperatureFont, primary, Align::leading, rtl);
-
-    // Right column, trailing-aligned: the condition glyph, its text and today's high and low.
-    const double rightTop = inner.center().y() - rightColumnHeight(shown.highLow.has_value()) / 2;
-    const double glyphH = glyphLine(kConditionGlyph);
-    const double glyphExtent = symbolExtent(kConditionGlyph);
-    const double glyphX = rtl ? inner.left() : inner.right() - glyphExtent;
-    drawSymbol(painter, QRectF(glyphX, rightTop + (glyphH - glyphExtent) / 2, glyphExtent, glyphExtent),
-               shown.symbol, kConditionGlyph, FontWeight::regular, primary, SymbolRendering::multicolor);
-    const QRectF right(inner.center().x(), rightTop, inner.width() / 2, 0);
-    const QRectF rightColumn = rtl ? QRectF(inner.left(), rightTop, inner.width() / 2, 0) : right;
-    double y = rightTop + glyphH + 1;
-    tilePainting::drawLine(painter,
-                           QRectF(rightColumn.left(), y, rightColumn.width(), lineHeight(kConditionFont)),
-                           shown.condition, kConditionFont, secondary, Align::trailing, rtl);
-    y += lineHeight(kConditionFont) + 1;
-    if (shown.highLow) {
-        tilePainting::drawLine(painter,
-                               QRectF(rightColumn.left(), y, rightColumn.width(), lineHeight(kHighLowFont)),
-                               *shown.highLow, kHighLowFont, secondary, Align::trailing, rtl);
+    drawSymbol(painter, shownParts.location, QStringLiteral("location.fill"), kLocationGlyph,
+               FontWeight::regular, secondary);
+    tilePainting::drawLine(painter, shownParts.temperature, shownParts.temperatureText, kTemperatureFont,
+                           primary, Align::leading, rtl);
+    drawSymbol(painter, shownParts.conditionGlyph, shown.symbol, kConditionGlyph, FontWeight::regular,
+               primary, SymbolRendering::multicolor);
+    tilePainting::drawLine(painter, shownParts.condition, shownParts.conditionText, kConditionFont, secondary,
+                           Align::trailing, rtl);
+    if (shownParts.highLow) {
+        tilePainting::drawLine(painter, *shownParts.highLow, shownParts.highLowText, kHighLowFont, secondary,
+                               Align::trailing, rtl);
     }
 }
 

@@ -6,9 +6,30 @@
 #include "panel/BriselBarView.h"
 
 #include <QAbstractButton>
+#include <QRectF>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+// Where the weather card's parts stand (the view's coordinates) and what they show: the leading column
+// holds the place with the location glyph 3 points after its visible text, above the temperature; the
+// trailing column the condition's glyph, its text and today's high and low, as wide as they need (at
+// most half the card), and the leading column takes the rest. Texts that do not fit are cut with an
+// ellipsis; each rectangle is as wide as its text as shown. Mirrored in a right-to-left layout.
+struct WeatherHeaderParts {
+    QRectF place;
+    QString placeText;
+    QRectF location;
+    QRectF temperature;
+    QString temperatureText;
+    QRectF conditionGlyph;
+    QRectF condition;
+    QString conditionText;
+    std::optional<QRectF> highLow;
+    QString highLowText;
+};
 
 class WeatherHeaderView : public QAbstractButton {
     Q_OBJECT
@@ -17,6 +38,7 @@ public:
     const WeatherCard& card() const { return shown; }
     void setCard(const WeatherCard& card);
     QSize sizeHint() const override;
+    WeatherHeaderParts parts() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

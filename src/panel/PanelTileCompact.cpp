@@ -49,9 +49,9 @@ void PanelTileView::paintRawGlyph(QPainter& painter, const QRectF& box) const {
     } else if (const auto name = symbol(); name && hasSymbol(*name)) {
         drawSymbol(painter, box, *name, 0.8 * box.height(), FontWeight::medium, accent());
     } else {
-        tilePainting::drawLine(painter, box, monogram(),
-                               UiFont{0.72 * box.height(), FontWeight::bold, FontDesign::rounded},
-                               foreground(Foreground::primary), Align::center, false);
+        tilePainting::drawMonogram(painter, box, monogram(),
+                                   UiFont{0.72 * box.height(), FontWeight::bold, FontDesign::rounded},
+                                   foreground(Foreground::primary));
     }
 }
 
@@ -113,8 +113,8 @@ void StripRow::paintGlyph(QPainter& painter, const QRectF& box) const {
     } else if (symbol && hasSymbol(*symbol)) {
         drawSymbol(painter, box, *symbol, 12, FontWeight::semibold, accent);
     } else {
-        tilePainting::drawLine(painter, box, letter(), UiFont{11, FontWeight::bold, FontDesign::rounded},
-                               accent, Align::center, false);
+        tilePainting::drawMonogram(painter, box, letter(), UiFont{11, FontWeight::bold, FontDesign::rounded},
+                                   accent);
     }
 }
 

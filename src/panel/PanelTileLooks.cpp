@@ -130,7 +130,7 @@ void PanelTileView::paintBadge(QPainter& painter, const QRectF& box, bool filled
         drawSymbol(painter, box, *name, filled ? 0.5 * size : glyph - 2, FontWeight::semibold, color);
     } else {
         const UiFont font{filled ? 0.48 * size : glyph - 3, FontWeight::bold, FontDesign::rounded};
-        tilePainting::drawLine(painter, box, monogram(), font, color, Align::center, false);
+        tilePainting::drawMonogram(painter, box, monogram(), font, color);
     }
 }
 
@@ -155,6 +155,11 @@ void PanelTileView::paintValueGlyphTile(QPainter& painter, const QRectF& rect) c
 }
 
 QSize PanelTileView::tileSize() const {
+    if (!measuredSize) measuredSize = measureTile();
+    return *measuredSize;
+}
+
+QSize PanelTileView::measureTile() const {
     switch (look()) {
         case TileLook::ring:
         case TileLook::plainCapsule:

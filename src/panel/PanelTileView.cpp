@@ -87,6 +87,7 @@ void PanelTileView::setContent(TileContent content) {
     const bool same = looksTheSame(tileContent, content);
     tileContent = std::move(content);
     if (same) return;
+    measuredSize.reset();
     setText(platform::ui::escapeMnemonic(titleText()));
     update();
 }

@@ -109,6 +109,7 @@ private:
     void paintGridTile(QPainter& painter, const QRectF& rect) const;
     void paintRawGlyph(QPainter& painter, const QRectF& box) const;
     void paintStripTile(QPainter& painter, const QRectF& rect) const;
+    QSize measureTile() const;
 
     TileContent tileContent;
     TileStyle tileStyle;
@@ -121,6 +122,8 @@ private:
     QString dragText;
     std::function<void(const QString&)> onDrop;
     QPoint pressPoint;
+    // The tile's size until its content changes: layouts ask for it many times in one pass.
+    mutable std::optional<QSize> measuredSize;
 };
 
 // The accent colour of an item tile, from keywords in its label.

@@ -20,6 +20,21 @@ QString elided(const QString& text, const platform::ui::UiFont& font, double wid
     return QFontMetricsF(font.font()).elidedText(text, Qt::ElideRight, width);
 }
 
+platform::ui::UiFont monogramFont(const QString& text, const platform::ui::UiFont& font, double width) {
+    const double natural = platform::ui::textWidth(text, font);
+    if (natural <= width + 0.01 || natural <= 0) return font;
+    platform::ui::UiFont fitted = font;
+    fitted.size = font.size * width / natural;
+    // Glyph advances do not scale quite in proportion to the size.
+    while (platform::ui::textWidth(text, fitted) > width + 0.01 && fitted.size > 1) fitted.size *= 0.97;
+    return fitted;
+}
+
+void drawMonogram(QPainter& painter, const QRectF& box, const QString& text, const platform::ui::UiFont& font,
+                  const QColor& color) {
+    drawLine(painter, box, text, monogramFont(text, font, box.width()), color, Align::center, false);
+}
+
 std::vector<QString> wrapped(const QString& text, const platform::ui::UiFont& font, double width) {
     if (text.isEmpty() || platform::ui::textWidth(text, font) <= width + 0.01) return {text};
     QTextLayout layout(text, font.font());
@@ -39,8 +54,13 @@ std::vector<QString> wrapped(const QString& text, const platform::ui::UiFont& fo
 
 void drawLine(QPainter& painter, const QRectF& box, const QString& text, const platform::ui::UiFont& font,
               const QColor& color, Align align, bool rightToLeft) {
-    const QString shown = elided(text, font, box.width());
-    const double w = platform::ui::textWidth(shown, font);
+    // Measured once where it fits, as most texts do.
+    QString shown = text;
+    double w = platform::ui::textWidth(text, font);
+    if (w > box.width() + 0.01) {
+        shown = elided(text, font, box.width());
+        w = platform::ui::textWidth(shown, font);
+    }
     double x = box.left();
     if (align == Align::center) {
         x = box.left() + (box.width() - w) / 2;

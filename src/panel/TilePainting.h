@@ -37,6 +37,12 @@ void drawLine(QPainter& painter, const QRectF& box, const QString& text, const p
               const QColor& color, Align align, bool rightToLeft);
 // The text cut with an ellipsis to `width`.
 QString elided(const QString& text, const platform::ui::UiFont& font, double width);
+// A monogram centred in `box`, never cut: one wider than the box ("SS" of a title beginning with "ß")
+// is drawn at the size that fits it.
+void drawMonogram(QPainter& painter, const QRectF& box, const QString& text, const platform::ui::UiFont& font,
+                  const QColor& color);
+// The font a monogram is drawn in: `font`, made smaller where the text is wider than `width`.
+platform::ui::UiFont monogramFont(const QString& text, const platform::ui::UiFont& font, double width);
 // The text broken into lines no wider than `width`: at word boundaries, inside a word that is wider
 // on its own. An empty text is one empty line.
 std::vector<QString> wrapped(const QString& text, const platform::ui::UiFont& font, double width);

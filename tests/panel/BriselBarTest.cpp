@@ -1,11 +1,13 @@
 // The panel's controller on the simulated desktop: placement against the screen's edges and on the
-// second display, the measured and the largest height, the fade, the delayed refits, the close when
+// second display, the measured and the largest height, scrolling only what the screen cannot hold, the
+// fade, the delayed refits, the close when
 // another click takes key status, the sampler, the window list, what a script's dump shows, tiles
 // dragged through the script driver, the cursor of a panel closed under the pointer, and right to left.
 
 #include "panel/BriselBar.h"
 #include "base/Languages.h"
 #include "base/Preferences.h"
+#include "panel/BriselBarParts.h"
 #include "panel/BriselBarView.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
@@ -111,6 +113,55 @@ TEST_F(BriselBarTest, IsAsTallAsItsContentAtLeast120AndNeverTallerThanTheScreen)
     auto* scroll = bar.window()->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(BriselBarTest, ScrollsOnlyWhatTheScreenCannotHoldOverTheFullColumnCutToItsShape) {
+    Preferences::shared().setTileStyle(TileStyle::strip);
+    show(desktop.anchor(), 12);
+    desktop.settle(2);
+    const double fitting = bar.content()->measuredHeight();
+    // Each presentation makes the panel's content anew.
+    const auto scroll = [this] { return bar.window()->findChild<QScrollArea*>(); };
+    const auto scroller = [this] {
+        return bar.window()->findChild<QScrollBar*>(QStringLiteral("panelScroller"));
+    };
+    ASSERT_TRUE(scroll() && scroller());
+    // An anchor whose bottom edge stands `top` above the screen's bottom edge.
+    const auto anchorAt = [](double top) { return QRectF(1100 - 24, top, 24, 24); };
+
+    // Two points taller than the room above the screen's 8-point margin, but the screen holds it whole.
+    show(anchorAt(fitting + 6 + 8 - 2), 12);
+    desktop.settle(2);
+    EXPECT_EQ(frame().height(), fitting);
+    EXPECT_EQ(frame().top(), 6);
+    EXPECT_EQ(scroll()->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(scroller()->isVisible());
+
+    // One point more than the screen holds: the panel keeps the margin and the content scrolls.
+    show(anchorAt(fitting + 6 - 1), 12);
+    desktop.settle(2);
+    EXPECT_EQ(frame().top(), 8);
+    EXPECT_EQ(frame().height(), fitting - 1 - 8);
+    EXPECT_EQ(scroll()->verticalScrollBar()->maximum(), 9);
+    EXPECT_TRUE(scroller()->isVisible());
+    // The scroller lies over the content's margin: the column keeps its width, and the tiles stand as
+    // far from the right edge as from the left.
+    EXPECT_EQ(static_cast<QWidget*>(bar.content())->width(), 308);
+    const QRectF panel = platform::ui::geometry::screenToGlobal(frame());
+    for (const QJsonValue& tile : tilesOf(1)) {
+        const QJsonArray f = tile.toObject()[QStringLiteral("frame")].toArray();
+        EXPECT_EQ(f[0].toDouble() - panel.left(), panel.right() - (f[0].toDouble() + f[2].toDouble()));
+    }
+    EXPECT_EQ(scroller()->geometry().right() + 1, 308);
+    // Scrolled content is cut to the rounded shape: nothing shows in its corners.
+    const QRegion clip = scroll()->viewport()->mask();
+    const int w = scroll()->viewport()->width();
+    const int h = scroll()->viewport()->height();
+    for (const QPoint corner : {QPoint(2, 2), QPoint(w - 3, 2), QPoint(2, h - 3), QPoint(w - 3, h - 3)}) {
+        EXPECT_FALSE(clip.contains(corner)) << corner.x() << " " << corner.y();
+    }
+    EXPECT_TRUE(clip.contains(QPoint(w / 2, 2)));
+    EXPECT_TRUE(clip.contains(QPoint(2, h / 2)));
 }
 
 TEST_F(BriselBarTest, FadesInOnceAndRefitsAfterEachPresentationKeepingItsTop) {
@@ -247,6 +298,22 @@ TEST_F(BriselBarTest, ARestingPointerKeepsItsHighlightAndAClosedPanelGivesTheCur
 }
 
 TEST_F(BriselBarTest, RunsRightToLeftInArabic) {
+    // The weather header's columns: the place and the temperature at the leading edge, the condition at
+    // the trailing one.
+    const auto expectHeaderAtItsEdges = [this](bool rtl) {
+        const auto* header = bar.content()->findChild<WeatherHeaderView*>();
+        ASSERT_TRUE(header);
+        const WeatherHeaderParts parts = header->parts();
+        const double right = header->width() - 13;
+        EXPECT_DOUBLE_EQ(rtl ? parts.place.right() : parts.place.left(), rtl ? right : 13);
+        EXPECT_DOUBLE_EQ(rtl ? parts.temperature.right() : parts.temperature.left(), rtl ? right : 13);
+        EXPECT_DOUBLE_EQ(rtl ? parts.location.right() : parts.location.left(),
+                         rtl ? parts.place.left() - 3 : parts.place.right() + 3);
+        EXPECT_DOUBLE_EQ(rtl ? parts.condition.left() : parts.condition.right(), rtl ? 13 : right);
+        EXPECT_DOUBLE_EQ(rtl ? parts.conditionGlyph.left() : parts.conditionGlyph.right(), rtl ? 13 : right);
+        ASSERT_TRUE(parts.highLow);
+        EXPECT_DOUBLE_EQ(rtl ? parts.highLow->left() : parts.highLow->right(), rtl ? 13 : right);
+    };
     LanguageManager::shared().apply(QStringLiteral("ar"), false);
     show(desktop.anchor(), 4);
     desktop.settle(1);
@@ -254,11 +321,13 @@ TEST_F(BriselBarTest, RunsRightToLeftInArabic) {
     const QPointF ram = centre(tilesOf(0)[1].toObject()[QStringLiteral("frame")]);
     EXPECT_GT(cpu.x(), ram.x());
     EXPECT_EQ(cpu.y(), ram.y());
+    expectHeaderAtItsEdges(true);
     LanguageManager::shared().apply(QString(), false);
     show(desktop.anchor(), 4);
     desktop.settle(1);
     EXPECT_LT(centre(tilesOf(0)[0].toObject()[QStringLiteral("frame")]).x(),
               centre(tilesOf(0)[1].toObject()[QStringLiteral("frame")]).x());
+    expectHeaderAtItsEdges(false);
 }
 
 }  // namespace

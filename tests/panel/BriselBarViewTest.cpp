@@ -1,13 +1,16 @@
 // The panel's content over models of its own: the System section's tiles and rows, which children the
-// column shows, the weather header's texts, section insets and captions, what tile clicks call,
-// reordering by dropping a tile's key on another, hover kept across a sample, right-to-left rows.
+// column shows, the weather header's texts and where its parts stand, section insets and captions, what tile
+// clicks call, reordering by dropping a tile's key on another, hover kept across a sample, right-to-left
+// rows.
 
 #include "panel/BriselBarView.h"
 #include "base/Preferences.h"
+#include "panel/BriselBarParts.h"
 #include "panel/TileModel.h"
 #include "platform/api/Defaults.h"
 #include "platform/core/VirtualTime.h"
 #include "platform/services/FixedHostFigures.h"
+#include "platform/ui/Fonts.h"
 #include "stats/SystemStats.h"
 #include "stats/WeatherService.h"
 
@@ -203,6 +206,52 @@ TEST_F(BriselBarViewTest, WeatherHeaderTexts) {
     EXPECT_EQ(BriselBarView::weatherCard({1.0, {}, std::nullopt, {}, {}}, true)->condition,
               QStringLiteral("—"));
     EXPECT_FALSE(BriselBarView::weatherCard({21.5, QStringLiteral("Berlin"), 2, 24.4, 12.6}, false));
+}
+
+TEST_F(BriselBarViewTest, TheWeatherHeadersColumnsStandAtItsEdgesInEitherDirection) {
+    // A place that fits, and one longer than the card: it takes the room the right column leaves, is cut
+    // there, and its glyph follows the visible text.
+    const QString places[] = {QStringLiteral("Berlin"),
+                              QStringLiteral("Sankt Peter-Ording an der Nordsee, Schleswig-Holstein")};
+    for (const QString& place : places) {
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            const WeatherCard card{place, QStringLiteral("22°"), QStringLiteral("cloud.sun.fill"),
+                                   QStringLiteral("Teils bewölkt"), QStringLiteral("H: 24°  L: 13°")};
+            WeatherHeaderView header(card, [] {});
+            header.setLayoutDirection(direction);
+            header.resize(BriselBarView::width - 24, header.sizeHint().height());
+            const WeatherHeaderParts parts = header.parts();
+            const bool rtl = direction == Qt::RightToLeft;
+            const std::string what = place.left(6).toStdString() + (rtl ? " rtl" : " ltr");
+            const double leading = rtl ? header.width() - 13 : 13;
+            const double trailing = rtl ? 13 : header.width() - 13;
+            const auto leadingEdge = [rtl](const QRectF& r) { return rtl ? r.right() : r.left(); };
+            const auto trailingEdge = [rtl](const QRectF& r) { return rtl ? r.left() : r.right(); };
+            EXPECT_DOUBLE_EQ(leadingEdge(parts.place), leading) << what;
+            EXPECT_DOUBLE_EQ(leadingEdge(parts.temperature), leading) << what;
+            // The glyph 3 points after the place as shown (12.5 points semibold).
+            EXPECT_NEAR(parts.place.width(),
+                        platform::ui::textWidth(parts.placeText, {12.5, platform::ui::FontWeight::semibold}),
+                        0.01)
+                << what;
+            EXPECT_DOUBLE_EQ(leadingEdge(parts.location), trailingEdge(parts.place) + (rtl ? -3 : 3)) << what;
+            EXPECT_DOUBLE_EQ(trailingEdge(parts.conditionGlyph), trailing) << what;
+            EXPECT_DOUBLE_EQ(trailingEdge(parts.condition), trailing) << what;
+            ASSERT_TRUE(parts.highLow) << what;
+            EXPECT_DOUBLE_EQ(trailingEdge(*parts.highLow), trailing) << what;
+            // The place row ends before the right column begins.
+            const double rightColumn =
+                std::max({parts.conditionGlyph.width(), parts.condition.width(), parts.highLow->width()});
+            EXPECT_LE(parts.place.width() + 3 + parts.location.width(), header.width() - 26 - rightColumn - 8)
+                << what;
+            if (place == places[0]) {
+                EXPECT_EQ(parts.placeText, place) << what;
+            } else {
+                EXPECT_TRUE(parts.placeText.endsWith(QChar(0x2026))) << what;
+                EXPECT_GT(parts.place.width(), (header.width() - 26) / 2) << what;
+            }
+        }
+    }
 }
 
 TEST_F(BriselBarViewTest, SectionsInsetTheirTilesByStyle) {

@@ -194,6 +194,11 @@ TEST(PanelTileLooks, SizesByStyle) {
               58);
     const PanelTileView view = tile(NetRates{});
     EXPECT_EQ(view.sizeHint().height(), 46 + 2 * PanelTileView::overhang);
+    // A new content is measured anew.
+    PanelTileView grid = tile(item(QStringLiteral("W")), TileStyle::grid);
+    EXPECT_EQ(grid.tileSize().width(), 52);
+    grid.setContent(item(QStringLiteral("A very long application name")));
+    EXPECT_EQ(grid.tileSize().width(), 58);
 }
 
 // The bounds of the pixels in `area` that `matches` accepts.
@@ -237,6 +242,49 @@ TEST(PanelTileLooks, ACapturedGlyphFillsItsBadgeDespiteTheItemsPadding) {
         EXPECT_NEAR(ink.width(), c.square, 1.5) << toString(c.style).toStdString();
         EXPECT_NEAR(ink.height(), c.square, 1.5) << toString(c.style).toStdString();
     }
+}
+
+TEST(PanelTileLooks, AMonogramIsNeverCut) {
+    // "ßeta" has the monogram "SS", wider than the strip badge's 14-point glyph at 11 points: it is
+    // drawn smaller, never as an ellipsis.
+    const auto white = [](QColor c) { return c.alpha() > 200 && c.red() > 235 && c.green() > 235; };
+    const auto blue = [](QColor c) { return c.alpha() > 200 && c.red() < 40 && c.blue() > 230; };
+    const auto dark = [](QColor c) {
+        return c.alpha() > 200 && c.red() < 60 && c.green() < 60 && c.blue() < 60;
+    };
+    struct Case {
+        TileStyle style;
+        std::function<bool(QColor)> glyph;
+        int left;  // where the glyph's box begins in the tile, and its width
+        int width;
+    };
+    const Case cases[] = {
+        {TileStyle::strip, blue, 10 + 5, 14},
+        {TileStyle::dashboard, blue, 10, 30},
+        {TileStyle::capsules, white, 10, 30},
+        {TileStyle::grid, dark, 14, 24},
+    };
+    for (const Case& c : cases) {
+        PanelTileView view(item(QStringLiteral("ßeta")), c.style, [] {});
+        const QSize size = view.sizeHint();
+        view.setGeometry(0, 0, c.style == TileStyle::grid ? size.width() : 160, size.height());
+        QImage picture(view.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        view.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        const int left = PanelTileView::overhang + c.left;
+        // The grid's glyph stands above its caption.
+        const int height = c.style == TileStyle::grid ? PanelTileView::overhang + 31 : picture.height();
+        const QRect ink =
+            inkOf(picture.convertToFormat(QImage::Format_ARGB32), QRect(left, 0, c.width, height), c.glyph);
+        // Two letters' height and width, not the dots of an ellipsis.
+        EXPECT_GE(ink.height(), 6) << toString(c.style).toStdString();
+        EXPECT_GE(ink.width(), 7) << toString(c.style).toStdString();
+    }
+    const platform::ui::UiFont letter{11, platform::ui::FontWeight::bold, platform::ui::FontDesign::rounded};
+    const platform::ui::UiFont fitted = tilePainting::monogramFont(QStringLiteral("SS"), letter, 14);
+    EXPECT_LT(fitted.size, 11);
+    EXPECT_LE(platform::ui::textWidth(QStringLiteral("SS"), fitted), 14.01);
+    EXPECT_EQ(tilePainting::monogramFont(QStringLiteral("W"), letter, 14), letter);
 }
 
 TEST(PanelTileLooks, TextsWithoutALineLimitWrap) {

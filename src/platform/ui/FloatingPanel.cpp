@@ -1,18 +1,36 @@
 #include "platform/ui/FloatingPanel.h"
 
 #include "platform/ui/Shapes.h"
+#include "platform/ui/WindowShadow.h"
 #include "platform/ui/WindowSystem.h"
 
 #include <QJsonArray>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
 
+namespace {
+
+Qt::WindowFlags panelFlags() {
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    // The window draws its own shadow where the window system draws none.
+    if (!windowSystemDrawsShadows()) flags |= Qt::NoDropShadowWindowHint;
+    return flags;
+}
+
+// Where transparent parts of the window would show black, it paints what lies behind it itself.
+bool needsBackdrop() { return toolkitHasWindowEffects() && !windowSystemComposites(); }
+
+}  // namespace
+
 FloatingPanel::FloatingPanel(const QString& name, OwnWindowKind kind, int level)
-    : QWidget(nullptr,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
+    : QWidget(nullptr, panelFlags()),
+      margins(windowSystemDrawsShadows() ? QMargins() : windowShadowMargins()),
       fadeAnimation(this, "alphaValue"),
       frameAnimation(this, "animatedFrame") {
     setObjectName(name);
@@ -39,13 +57,15 @@ void FloatingPanel::setContentView(QWidget* view) {
     content = view;
     if (!view) return;
     view->setParent(this);
-    view->setGeometry(
-        QRect(QPoint(0, 0), geometry::globalToToolkit(geometry::screenToGlobal(screenFrame)).size()));
+    view->setGeometry(QRect(QPoint(margins.left(), margins.top()),
+                            geometry::globalToToolkit(geometry::screenToGlobal(screenFrame)).size()));
     view->show();
 }
 
+QRect FloatingPanel::visibleRect() const { return rect().marginsRemoved(margins); }
+
 void FloatingPanel::resizeEvent(QResizeEvent*) {
-    if (content) content->setGeometry(rect());
+    if (content) content->setGeometry(visibleRect());
     updateShape();
 }
 
@@ -55,15 +75,63 @@ void FloatingPanel::setCornerRadius(double radius) {
 }
 
 void FloatingPanel::updateShape() {
-    if (cornerRadius <= 0) {
+    const QRectF shape(visibleRect());
+    if (!margins.isNull()) {
+        fitWindowToShape(this, windowShadowExtent(shape, cornerRadius));
+    } else if (cornerRadius > 0) {
+        fitWindowToShape(this, continuousRoundedRect(shape, cornerRadius));
+    } else {
         clearMask();
+    }
+}
+
+void FloatingPanel::paintEvent(QPaintEvent*) {
+    if (margins.isNull()) return;
+    QPainter painter(this);
+    if (!backdrop.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(backdropArea.topLeft() - geometry().topLeft(), backdrop);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    paintWindowShadow(painter, QRectF(visibleRect()), cornerRadius);
+}
+
+void FloatingPanel::mousePressEvent(QMouseEvent* event) {
+    // The content takes every press on the panel itself; what reaches the window lies on its shadow.
+    if (!visibleRect().contains(event->position().toPoint())) {
+        registration->resignKey();
+        event->accept();
         return;
     }
-    fitWindowToShape(this, continuousRoundedRect(QRectF(rect()), cornerRadius));
+    QWidget::mousePressEvent(event);
+}
+
+void FloatingPanel::captureBackdrop(const QRect& area) {
+    if (!needsBackdrop()) return;
+    if (!isVisible()) {
+        backdrop = screenContents(area);
+        backdropArea = backdrop.isNull() ? QRect() : area;
+        return;
+    }
+    // A shown window is on the screen itself: only what lies beyond it can be taken.
+    if (backdrop.isNull() || backdropArea.contains(area)) return;
+    // The window lies inside what is kept: what it reaches beyond that is not covered by it yet.
+    const QRect grown = backdropArea.united(area);
+    QImage combined(grown.size(), QImage::Format_ARGB32_Premultiplied);
+    combined.fill(Qt::black);
+    QPainter painter(&combined);
+    painter.drawImage(backdropArea.topLeft() - grown.topLeft(), backdrop);
+    for (const QRect& part : QRegion(grown).subtracted(QRegion(backdropArea))) {
+        const QImage shown = screenContents(part);
+        if (!shown.isNull()) painter.drawImage(part.topLeft() - grown.topLeft(), shown);
+    }
+    painter.end();
+    backdrop = std::move(combined);
+    backdropArea = grown;
 }
 
 QRectF FloatingPanel::frame() const {
-    return geometry::globalToScreen(geometry::toolkitToGlobal(geometry()));
+    return geometry::globalToScreen(geometry::toolkitToGlobal(geometry().marginsRemoved(margins)));
 }
 
 void FloatingPanel::setFrame(const QRectF& frame) {
@@ -74,10 +142,13 @@ void FloatingPanel::setFrame(const QRectF& frame) {
 void FloatingPanel::applyFrame(const QRectF& frame) {
     screenFrame = frame;
     const QRectF global = geometry::screenToGlobal(frame);
-    setGeometry(geometry::globalToToolkit(global));
+    const QRect visible = geometry::globalToToolkit(global);
+    const QRect window = visible.marginsAdded(margins);
+    if (isVisible()) captureBackdrop(window);
+    setGeometry(window);
     registration->setGlobalFrame(global);
     // The content follows at once, also while the window is hidden or its geometry is still on its way.
-    if (content) content->setGeometry(QRect(QPoint(0, 0), geometry::globalToToolkit(global).size()));
+    if (content) content->setGeometry(QRect(QPoint(margins.left(), margins.top()), visible.size()));
 }
 
 void FloatingPanel::setFrameOrigin(const QPointF& origin) {
@@ -117,6 +188,8 @@ void FloatingPanel::animateFrame(const QRectF& target, double seconds, QEasingCu
 bool FloatingPanel::isAnimatingFrame() const { return frameAnimation.state() == QAbstractAnimation::Running; }
 
 void FloatingPanel::makeKeyAndOrderFront() {
+    // Taken before the window covers it.
+    if (!isVisible()) captureBackdrop(geometry());
     show();
     if (toolkitHasWindowEffects()) raise();
     registration->makeKey();
@@ -125,6 +198,7 @@ void FloatingPanel::makeKeyAndOrderFront() {
 void FloatingPanel::orderOut() {
     fadeAnimation.stop();
     hide();
+    backdrop = QImage();
 }
 
 bool FloatingPanel::isKeyWindow() const { return isVisible() && registration->isKey(); }

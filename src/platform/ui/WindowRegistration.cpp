@@ -87,6 +87,16 @@ bool WindowRegistration::makeKey() {
     return OwnWindows::shared().makeKey(windowNumber);
 }
 
+void WindowRegistration::resignKey() {
+    if (windowNumber == 0) {
+        if (!localKey) return;
+        localKey = false;
+        Q_EMIT resignedKey();
+        return;
+    }
+    if (isKey()) OwnWindows::shared().resignKey(windowNumber);
+}
+
 void WindowRegistration::setLevel(int level) {
     info.level = level;
     sync();

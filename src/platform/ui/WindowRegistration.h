@@ -38,6 +38,8 @@ public:
     bool isKey() const;
     // Answers whether the window is key now.
     bool makeKey();
+    // Gives key status up, as a click elsewhere takes it.
+    void resignKey();
     void setLevel(int level);
     int level() const { return info.level; }
 

@@ -1,7 +1,9 @@
 #include "platform/ui/WindowSystem.h"
 
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QRegion>
+#include <QScreen>
 
 #include <xcb/xcb.h>
 
@@ -73,6 +75,14 @@ bool windowSystemComposites() {
     return composites;
 }
 
+bool windowSystemDrawsShadows() {
+    static const bool draws = [] {
+        xcb_connection_t* connection = x11Connection();
+        return connection != nullptr && x11Composites(connection);
+    }();
+    return draws;
+}
+
 bool windowManagerRuns() {
     static const bool runs = [] {
         xcb_connection_t* connection = x11Connection();
@@ -84,6 +94,14 @@ bool windowManagerRuns() {
 void fitWindowToShape(QWidget* window, const QPainterPath& shape) {
     if (windowSystemComposites()) return;
     window->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
+QImage screenContents(const QRect& area) {
+    QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen || area.isEmpty()) return QImage();
+    const QPoint at = area.topLeft() - screen->geometry().topLeft();
+    return screen->grabWindow(0, at.x(), at.y(), area.width(), area.height()).toImage();
 }
 
 }  // namespace platform::ui

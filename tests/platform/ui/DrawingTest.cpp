@@ -1,11 +1,12 @@
 // The view kit's drawing pieces: colours in both appearances, the text styles, symbols by name (every
 // name the program uses, the multicolour weather symbols, unknown names), continuous corners and
-// capsules, template images and aspect-fit drawing.
+// capsules, template images and aspect-fit drawing, a window's soft shadow.
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Symbols.h"
+#include "platform/ui/WindowShadow.h"
 
 #include <QGlyphRun>
 #include <QPainter>
@@ -257,6 +258,61 @@ TEST(Shapes, AspectFitKeepsTheRatioAndCentres) {
         EXPECT_NEAR(got.y(), c.fitted.y(), 0.01);
         EXPECT_NEAR(got.width(), c.fitted.width(), 0.01);
         EXPECT_NEAR(got.height(), c.fitted.height(), 0.01);
+    }
+}
+
+TEST(WindowShadow, FallsSoftlyDownwardsAroundAClearShapeInsideItsExtent) {
+    const QSizeF size(308, 240);
+    const double radius = 20;
+    const QMargins margins = windowShadowMargins();
+    EXPECT_GT(margins.bottom(), margins.left());
+    EXPECT_LT(margins.top(), 6);  // clear of what a panel hangs from
+    const QImage shadow = windowShadowImage(size, radius);
+    ASSERT_EQ(shadow.size(),
+              QSize(308 + margins.left() + margins.right(), 240 + margins.top() + margins.bottom()));
+    const QRectF shape(margins.left(), margins.top(), size.width(), size.height());
+    const auto alphaAt = [&](double x, double y) { return qAlpha(shadow.pixel(int(x), int(y))); };
+    // Inside the shape nothing; below it more than beside it, beside it more than above it; softly
+    // fading outwards, to nothing at the window's edges.
+    EXPECT_EQ(alphaAt(shape.center().x(), shape.center().y()), 0);
+    EXPECT_EQ(alphaAt(shape.left() + 2, shape.top() + 40), 0);
+    const int below = alphaAt(shape.center().x(), shape.bottom() + 4);
+    const int beside = alphaAt(shape.left() - 4, shape.center().y());
+    const int above = alphaAt(shape.center().x(), 0);
+    EXPECT_GT(below, beside);
+    EXPECT_GT(beside, above);
+    EXPECT_GT(alphaAt(shape.left() - 2, shape.center().y()), alphaAt(shape.left() - 10, shape.center().y()));
+    EXPECT_LE(alphaAt(0, shape.center().y()), 1);
+    EXPECT_LE(alphaAt(shape.center().x(), shadow.height() - 1), 1);
+    EXPECT_LE(above, 3);
+    // A window cut to its shape keeps every pixel where the shadow shows (more than 1 %).
+    const QPainterPath extent = windowShadowExtent(shape, radius);
+    for (int y = 0; y < shadow.height(); ++y) {
+        for (int x = 0; x < shadow.width(); ++x) {
+            if (qAlpha(shadow.pixel(x, y)) > 2) {
+                ASSERT_TRUE(extent.contains(QPointF(x + 0.5, y + 0.5))) << x << " " << y;
+            }
+        }
+    }
+}
+
+TEST(WindowShadow, PaintedAtAnySizeFromOnePreparedPicture) {
+    // The prepared picture's corners and stretched sides give the shadow of the shape itself.
+    for (const QSizeF size : {QSizeF(308, 620), QSizeF(340, 140), QSizeF(60, 40)}) {
+        const QImage own = windowShadowImage(size, 16);
+        QImage painted(own.size(), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            const QMargins m = windowShadowMargins();
+            paintWindowShadow(painter, QRectF(QPointF(m.left(), m.top()), size), 16);
+        }
+        int worst = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x)
+                worst = std::max(worst, std::abs(qAlpha(own.pixel(x, y)) - qAlpha(painted.pixel(x, y))));
+        }
+        EXPECT_LE(worst, 2) << size.width() << " x " << size.height();
     }
 }
 

@@ -1,8 +1,9 @@
 // The view kit's windows on the simulated desktop: the floating panel is one of the program's windows,
 // becomes key without activating the application, loses key status to a click elsewhere and says so,
-// fades and animates its frame in virtual time; the titled window keeps its size, closes by hiding and
-// stays below the menu bar; the pointing-hand cursor is popped also when the view under the pointer goes
-// away; the appearance is the desktop's; focus rings follow the desktop's key window.
+// fades and animates its frame in virtual time, draws its shadow where the window system draws none; the
+// titled window keeps its size, closes by hiding and stays below the menu bar; the pointing-hand cursor is
+// popped also when the view under the pointer goes away; the appearance is the desktop's; focus rings
+// follow the desktop's key window.
 
 #include "platform/api/Application.h"
 #include "platform/api/OwnWindows.h"
@@ -90,13 +91,48 @@ TEST(FloatingPanel, FadesAndAnimatesItsFrameInVirtualTime) {
     EXPECT_EQ(desktop.model().ownWindow(panel.windowNumber())->frame, QRectF(100, 280, 308, 220));
 }
 
+TEST(FloatingPanel, DrawsItsShadowAroundItsFrameWhereTheWindowSystemDrawsNone) {
+    // Offscreen nobody draws shadows: the window reaches beyond its frame and draws its own there.
+    TestDesktop desktop(scenario());
+    FloatingPanel panel(QStringLiteral("panel"), platform::OwnWindowKind::panel, 25);
+    panel.setCornerRadius(20);
+    panel.setContentView(new QWidget);
+    panel.setFrame(QRectF(692, 600, 308, 200));
+    panel.makeKeyAndOrderFront();
+    const QMargins margins = panel.shadowMargins();
+    ASSERT_FALSE(margins.isNull());
+    EXPECT_FALSE(panel.windowFlags().testFlag(Qt::NoDropShadowWindowHint) && margins.isNull());
+    // The frame, the desktop's record and the content are the visible panel's.
+    EXPECT_EQ(panel.frame(), QRectF(692, 600, 308, 200));
+    EXPECT_EQ(desktop.model().ownWindow(panel.windowNumber())->frame, QRectF(692, 100, 308, 200));
+    EXPECT_EQ(panel.geometry(), QRect(692, 100, 308, 200).marginsAdded(margins));
+    EXPECT_EQ(panel.contentView()->geometry(), QRect(QPoint(margins.left(), margins.top()), QSize(308, 200)));
+
+    QImage picture(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    panel.render(&picture);
+    const QRect frame = panel.contentView()->geometry();
+    EXPECT_GT(qAlpha(picture.pixel(frame.center().x(), frame.bottom() + 4)), 20);
+    EXPECT_GT(qAlpha(picture.pixel(frame.left() - 3, frame.center().y())), 5);
+    EXPECT_EQ(qAlpha(picture.pixel(frame.center())), 0);  // the panel's own part is its content's
+
+    // A press on the shadow is a press beside the panel: it takes key status.
+    QSignalSpy resigned(&panel, &FloatingPanel::didResignKey);
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(frame.center().x(), frame.bottom() + 6));
+    desktop.time().runUntilIdle();
+    EXPECT_FALSE(panel.isKeyWindow());
+    EXPECT_EQ(resigned.count(), 1);
+}
+
 TEST(FloatingPanel, ContentFillsItAndIsReplaced) {
     TestDesktop desktop(scenario());
     FloatingPanel panel(QStringLiteral("panel"), platform::OwnWindowKind::panel, 25);
     panel.setFrame(QRectF(0, 0, 200, 100));
     QPointer<QWidget> first = new QWidget;
     panel.setContentView(first);
-    EXPECT_EQ(first->geometry(), QRect(0, 0, 200, 100));
+    // The frame's part of the window (which may reach beyond it by its shadow).
+    const QMargins margins = panel.shadowMargins();
+    EXPECT_EQ(first->geometry(), QRect(margins.left(), margins.top(), 200, 100));
     panel.setContentSize(QSizeF(200, 150));
     EXPECT_EQ(first->size(), QSize(200, 150));
     panel.setContentView(new QWidget);

@@ -5,6 +5,7 @@
 #include "panel/BriselBarParts.h"
 #include "panel/TileFlow.h"
 #include "panel/TileModel.h"
+#include "platform/api/OwnWindows.h"
 #include "platform/api/Time.h"
 #include "platform/api/Workspace.h"
 #include "platform/ui/Colors.h"
@@ -46,6 +47,13 @@ BriselBarView::BriselBarView(std::vector<BarGroup> groups, bool hasScreenRecordi
     connect(&model, &TileModel::changed, this, &BriselBarView::scheduleEvaluation);
     connect(&stats, &SystemStats::changed, this, &BriselBarView::scheduleEvaluation);
     connect(&weather, &WeatherService::changed, this, &BriselBarView::scheduleEvaluation);
+    // Colours and symbols are drawn in the appearance of the moment the tiles are made.
+    if (platform::OwnWindows::isInstalled()) {
+        connect(&platform::OwnWindows::shared(), &platform::OwnWindows::appearanceChanged, this, [this] {
+            remake();
+            window()->update();
+        });
+    }
     evaluate();
 }
 
@@ -357,11 +365,13 @@ PanelTileView* BriselBarView::tileCell(const TileContent& content, const QString
 void BriselBarView::changeEvent(QEvent* event) {
     // Qt's layouts keep their places when the direction changes; the content is made anew in the new
     // direction.
-    if (event->type() == QEvent::LayoutDirectionChange) {
-        currentShape.clear();
-        evaluate();
-    }
+    if (event->type() == QEvent::LayoutDirectionChange) remake();
     QWidget::changeEvent(event);
+}
+
+void BriselBarView::remake() {
+    currentShape.clear();
+    evaluate();
 }
 
 int BriselBarView::measuredHeight() const {

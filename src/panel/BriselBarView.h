@@ -7,7 +7,8 @@
 // The view follows the tile order, the figures and the weather: after a change of any of them it is
 // evaluated again (once per turn of the main loop, however many changes came). An evaluation that
 // keeps the same sections and tiles only gives the tiles their new values; tiles keep their hover
-// state across evaluations, so a tile under a resting pointer stays highlighted.
+// state across evaluations, so a tile under a resting pointer stays highlighted. A change of the writing
+// direction or of the desktop's appearance makes the content anew.
 
 #include "base/Preferences.h"
 #include "items/BarGroup.h"
@@ -121,6 +122,8 @@ private:
     QWidget* makeTileArea(const SectionSpec& section);
     PanelTileView* tileCell(const TileContent& content, const QStringList& itemKeys);
     void scheduleEvaluation();
+    // Evaluates the view and makes its content anew, whatever its shape.
+    void remake();
 
     std::vector<BarGroup> groups;
     bool hasScreenRecording;

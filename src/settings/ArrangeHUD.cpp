@@ -1,6 +1,7 @@
 #include "settings/ArrangeHUD.h"
 
 #include "base/Languages.h"
+#include "platform/api/OwnWindows.h"
 #include "platform/api/Screens.h"
 #include "platform/api/ServiceSlot.h"
 #include "platform/ui/FloatingPanel.h"
@@ -68,6 +69,15 @@ void ArrangeHUD::done() {
 }
 
 void ArrangeHUD::show(const QRectF& near) {
+    present(near);
+    panel->makeKeyAndOrderFront();
+    // The panel itself has the keyboard (Return presses Done there); no control takes the focus, and
+    // shows its ring, until the user tabs to it.
+    panel->setFocus(Qt::OtherFocusReason);
+}
+
+void ArrangeHUD::present(const QRectF& near) {
+    shownNear = near;
     auto* view = new ArrangeView([this] { done(); });
     view->setLayoutDirection(LanguageManager::shared().isRTL() ? Qt::RightToLeft : Qt::LeftToRight);
     const double height = std::max<double>(minimumHeight, view->fittingHeight());
@@ -77,6 +87,14 @@ void ArrangeHUD::show(const QRectF& near) {
             auto* content = panel ? qobject_cast<ArrangeView*>(panel->contentView()) : nullptr;
             return content ? content->describe() : QJsonObject();
         });
+        // The content's colours are the appearance's: a switch while the overlay shows makes it anew
+        // where it stands.
+        if (platform::OwnWindows::isInstalled()) {
+            QObject::connect(&platform::OwnWindows::shared(), &platform::OwnWindows::appearanceChanged,
+                             panel.get(), [this] {
+                                 if (isVisible()) present(shownNear);
+                             });
+        }
     }
     panel->setContentView(view);
     panel->setContentSize(QSizeF(width, height));
@@ -94,10 +112,6 @@ void ArrangeHUD::show(const QRectF& near) {
         }
         if (frame) panel->setFrameOrigin(origin(near, *frame, height));
     }
-    panel->makeKeyAndOrderFront();
-    // The panel itself has the keyboard (Return presses Done there); no control takes the focus, and
-    // shows its ring, until the user tabs to it.
-    panel->setFocus(Qt::OtherFocusReason);
 }
 
 void ArrangeHUD::hide() {

@@ -30,7 +30,8 @@ public:
 
     // Builds the content afresh (texts and writing direction as they are now), measures it, and shows
     // the panel under `near` (a rectangle in screen coordinates, the chevron's frame) on the screen that
-    // rectangle meets, else the main screen, kept inside the screen's sides.
+    // rectangle meets, else the main screen, kept inside the screen's sides. A switch of the desktop's
+    // appearance while the panel shows builds the content afresh in the same way.
     void show(const QRectF& near);
     void hide();
 
@@ -47,6 +48,9 @@ public:
 private:
     ArrangeHUD() = default;
     static std::unique_ptr<ArrangePanel> makePanel();
+    // Makes the content and places the panel under `near`, without ordering it front.
+    void present(const QRectF& near);
     void done();
     std::unique_ptr<ArrangePanel> panel;
+    QRectF shownNear;
 };

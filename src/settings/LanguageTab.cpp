@@ -7,24 +7,20 @@
 #include "platform/api/Process.h"
 #include "platform/api/SystemLog.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/MenuPicker.h"
 #include "settings/FormRow.h"
 #include "settings/PushButton.h"
 #include "settings/SettingsCard.h"
 #include "settings/TextLabel.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QJsonObject>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace platform::ui;
 
 namespace {
 constexpr int kFormPadding = 20;
-constexpr int kSystemIndex = 0;
-// The system's option and the divider come before the table's languages.
-constexpr int kFirstLanguageIndex = 2;
 constexpr int kRowPadding = 6;
 }  // namespace
 
@@ -35,17 +31,11 @@ LanguageTab::LanguageTab(const SettingsEnvironment& env, QWidget* parent)
     column->setContentsMargins(kFormPadding, kFormPadding, kFormPadding, kFormPadding);
     auto* card = new SettingsCard(SettingsCard::Look::form, this);
 
-    languages = new QComboBox();
+    languages = new MenuPicker();
     languages->setObjectName(QStringLiteral("language"));
-    languages->setFont(textStyle(TextStyle::body).font());
-    languages->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    languages->setMaxVisibleItems(30);
+    languages->onChoose = [](const QString& code) { LanguageManager::shared().apply(code, true); };
     pickerRow = new FormRow(languages);
     card->addRow(pickerRow);
-    connect(languages, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index < 0 || index == 1) return;
-        LanguageManager::shared().apply(languages->itemData(index).toString(), true);
-    });
 
     auto* noteRow = new QWidget();
     auto* noteLine = new QVBoxLayout(noteRow);
@@ -72,31 +62,17 @@ LanguageTab::LanguageTab(const SettingsEnvironment& env, QWidget* parent)
 }
 
 void LanguageTab::fillOptions() {
-    const QString system = L(QStringLiteral("language.system"));
-    if (languages->count() > 0) {
-        if (languages->itemText(kSystemIndex) != system) languages->setItemText(kSystemIndex, system);
-        return;
-    }
-    languages->addItem(system, QString());
-    languages->insertSeparator(1);
+    std::vector<MenuPicker::Option> options{{L(QStringLiteral("language.system")), QString()},
+                                            {QString(), QString(), true}};
     // Every language under its own name, whatever the interface language.
-    for (const AppLanguage& language : Languages::all()) languages->addItem(language.autonym, language.code);
+    for (const AppLanguage& language : Languages::all()) options.push_back({language.autonym, language.code});
+    languages->setOptions(std::move(options));
 }
 
 void LanguageTab::draw() {
-    const QSignalBlocker quiet(languages);
     fillOptions();
     pickerRow->setLabel(L(QStringLiteral("language.pick")));
-    const QString stored = environment.prefs.appLanguage();
-    int chosen = -1;
-    if (stored.isEmpty()) {
-        chosen = kSystemIndex;
-    } else {
-        for (int i = kFirstLanguageIndex; i < languages->count(); ++i) {
-            if (languages->itemData(i).toString() == stored) chosen = i;
-        }
-    }
-    languages->setCurrentIndex(chosen);
+    languages->setSelection(environment.prefs.appLanguage());
     note->setShownText(L(QStringLiteral("language.note")));
     restart->setTitle(L(QStringLiteral("language.restart")));
 }
@@ -120,19 +96,19 @@ void LanguageTab::relaunch() {
 
 QJsonArray LanguageTab::describeRows() const {
     QJsonArray options;
-    for (int i = 0; i < languages->count(); ++i) {
-        options.append(i == 1 ? QStringLiteral("—") : languages->itemText(i));
-    }
+    for (const MenuPicker::Option& option : languages->options())
+        options.append(option.divider ? QStringLiteral("—") : option.title);
     const int index = languages->currentIndex();
     QJsonArray rows;
-    rows.append(QJsonObject{
-        {QStringLiteral("kind"), QStringLiteral("picker")},
-        {QStringLiteral("name"), languages->objectName()},
-        {QStringLiteral("text"), pickerRow->label()},
-        {QStringLiteral("selection"),
-         index < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(languages->itemData(index).toString())},
-        {QStringLiteral("shown"), languages->currentText()},
-        {QStringLiteral("options"), options}});
+    rows.append(
+        QJsonObject{{QStringLiteral("kind"), QStringLiteral("picker")},
+                    {QStringLiteral("name"), languages->objectName()},
+                    {QStringLiteral("text"), pickerRow->label()},
+                    {QStringLiteral("selection"),
+                     index < 0 ? QJsonValue(QJsonValue::Null)
+                               : QJsonValue(languages->options()[static_cast<std::size_t>(index)].tag)},
+                    {QStringLiteral("shown"), languages->currentTitle()},
+                    {QStringLiteral("options"), options}});
     rows.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("note")},
                             {QStringLiteral("text"), note->text()}});
     rows.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("button")},

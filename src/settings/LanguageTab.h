@@ -1,15 +1,18 @@
 #pragma once
 // The Language tab: the interface language (the system's, or one of the 26 of the language table,
-// each under its own name), applied at once through the language manager, and a restart of the
-// program. A stored code that is no option chooses none, and the tab never changes it by itself.
+// each under its own name), chosen from a picker in the menu style and applied at once through the
+// language manager, and a restart of the program. A stored code that is no option chooses none, and the
+// tab never changes it by itself.
 
 #include "settings/SettingsEnvironment.h"
 #include "settings/SettingsPage.h"
 
 class FormRow;
 class PushButton;
-class QComboBox;
 class TextLabel;
+namespace platform::ui {
+class MenuPicker;
+}
 
 class LanguageTab : public SettingsPage {
     Q_OBJECT
@@ -20,7 +23,7 @@ public:
     // when the new instance does not start, this one keeps running and says so in the system log.
     static void relaunch();
 
-    QComboBox* picker() const { return languages; }
+    platform::ui::MenuPicker* picker() const { return languages; }
 
     QJsonArray describeRows() const override;
 
@@ -32,7 +35,7 @@ private:
 
     SettingsEnvironment environment;
     FormRow* pickerRow;
-    QComboBox* languages;
+    platform::ui::MenuPicker* languages;
     TextLabel* note;
     PushButton* restart;
 };

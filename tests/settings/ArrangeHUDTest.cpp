@@ -1,10 +1,12 @@
 // The arrange overlay: where it stands under the chevron on each screen, its height, its one panel
-// reused at every showing, its Done button and the Return key running `onDone`, and its mirrored
-// layout for a right-to-left language.
+// reused at every showing, its Done button and the Return key running `onDone`, its mirrored layout for
+// a right-to-left language, and its content made anew in place when the appearance switches.
 
 #include "settings/ArrangeHUD.h"
 
+#include "platform/ui/Colors.h"
 #include "platform/ui/FloatingPanel.h"
+#include "platform/ui/MarkdownLabel.h"
 #include "settings/ArrangeView.h"
 #include "settings/PushButton.h"
 
@@ -121,6 +123,33 @@ TEST_F(ArrangeHUDTest, ARightToLeftLanguageMirrorsTheContentAtTheNextShowing) {
     const int rightToLeft = view()->doneButton()->mapTo(view(), QPoint()).x();
     EXPECT_GT(leftToRight, 170) << "Done at the trailing edge";
     EXPECT_LT(rightToLeft, 170) << "mirrored: at the left";
+}
+
+TEST_F(ArrangeHUDTest, ASwitchOfTheAppearanceMakesTheShownContentAnewWhereItStands) {
+    using platform::ui::Appearance;
+    using platform::ui::Foreground;
+    const auto instructionColor = [this] {
+        return view()->findChild<platform::ui::MarkdownLabel*>()->palette().color(QPalette::WindowText);
+    };
+    hud().show(QRectF(1076, 876, 24, 24));
+    desk.settle();
+    FloatingPanel* panel = hud().window();
+    const QRectF frame = panel->frame();
+    EXPECT_EQ(instructionColor(), platform::ui::foreground(Foreground::primary, Appearance::light));
+
+    desk.model().setDark(true);
+    desk.settle();
+    EXPECT_EQ(instructionColor(), platform::ui::foreground(Foreground::primary, Appearance::dark));
+    EXPECT_EQ(panel->frame(), frame);
+    EXPECT_TRUE(panel->isKeyWindow());
+
+    // Hidden, it is made anew only at its next showing.
+    hud().hide();
+    desk.model().setDark(false);
+    desk.settle();
+    EXPECT_EQ(instructionColor(), platform::ui::foreground(Foreground::primary, Appearance::dark));
+    hud().show(QRectF(1076, 876, 24, 24));
+    EXPECT_EQ(instructionColor(), platform::ui::foreground(Foreground::primary, Appearance::light));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The settings window's controller: made once and hidden, shown on a tab as the key window with the
 // regular activation policy, back to the accessory policy when it closes, the tab kept in its state,
-// and its content rebuilt only when the writing direction changes.
+// and its content rebuilt only when the writing direction or the desktop's appearance changes.
 
 #include "settings/SettingsWindow.h"
 #include "platform/api/Application.h"
+#include "platform/api/Time.h"
+#include "platform/ui/MenuPicker.h"
 #include "settings/ChoicePicker.h"
+#include "settings/SettingsPalette.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindowController.h"
 
@@ -133,6 +136,38 @@ TEST_F(SettingsWindowTest, OnlyAChangeOfWritingDirectionRebuildsTheContent) {
         EXPECT_EQ(rtl(), step.rtl);
         EXPECT_EQ(firstTab(), QString::fromUtf8(step.generalTab));
     }
+}
+
+TEST_F(SettingsWindowTest, ASwitchOfTheAppearanceRebuildsTheContentInItAndKeepsAnOpenMenusChoice) {
+    controller().show(SettingsTab::language);
+    desk.settle();
+    const int start = controller().contentBuilds();
+    const auto background = [this] { return controller().rootView()->palette().color(QPalette::Window); };
+    EXPECT_EQ(background(), settingsLook::windowBackground(platform::ui::Appearance::light));
+
+    // The language picker's menu is open while the appearance switches: the content is made anew
+    // under it, and the choice made in it still counts.
+    auto* picker = controller().rootView()->findChild<platform::ui::MenuPicker*>(QStringLiteral("language"));
+    ASSERT_NE(picker, nullptr);
+    platform::mainQueue::async([this] {
+        desk.model().setDark(true);
+        EXPECT_TRUE(desk.model().openMenu());
+        desk.model().chooseMenuItem(QStringLiteral("Deutsch"));
+    });
+    picker->click();
+    desk.settle();
+    EXPECT_EQ(controller().contentBuilds(), start + 1);
+    EXPECT_EQ(background(), settingsLook::windowBackground(platform::ui::Appearance::dark));
+    EXPECT_EQ(controller().currentTab(), SettingsTab::language);
+    EXPECT_EQ(Preferences::shared().appLanguage(), QStringLiteral("de"));
+    auto* shown = controller().rootView()->findChild<platform::ui::MenuPicker*>(QStringLiteral("language"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->currentTitle(), QStringLiteral("Deutsch"));
+
+    desk.model().setDark(false);
+    desk.settle();
+    EXPECT_EQ(controller().contentBuilds(), start + 2);
+    EXPECT_EQ(background(), settingsLook::windowBackground(platform::ui::Appearance::light));
 }
 
 TEST_F(SettingsWindowTest, ClosingKeepsTheWindowWhereTheUserMovedIt) {

@@ -1,6 +1,7 @@
 #pragma once
 // Menus: a model of items with title, action, key equivalent, state, submenu, represented object and
-// separators. Menus attached to a status item open on `performClick` and are tracked there.
+// separators. Menus attached to a status item open on `performClick` and are tracked there; others open
+// over a control through `PopUpMenus` (PopUpMenus.h).
 
 #include <QString>
 #include <QVariant>
@@ -40,6 +41,8 @@ public:
     explicit Menu(QString title = QString()) : title(std::move(title)) {}
     QString title;
     std::vector<std::shared_ptr<MenuItem>> items;
+    // Drawn for a right-to-left interface language: titles and check marks from the right.
+    bool rightToLeft = false;
 
     std::shared_ptr<MenuItem> addItem(QString title, MenuItem::Action action,
                                       QString keyEquivalent = QString());

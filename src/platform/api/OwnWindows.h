@@ -53,6 +53,8 @@ public:
 Q_SIGNALS:
     // 0 stands for none.
     void keyWindowChanged(quint32 previous, quint32 current);
+    // The desktop switched between the light and the dark appearance: every open window draws itself
+    // again in the new one.
     void appearanceChanged();
 };
 

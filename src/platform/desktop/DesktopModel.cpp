@@ -16,7 +16,10 @@
 namespace platform::desktop {
 
 DesktopModel::DesktopModel(const Scenario& scenario, Hooks givenHooks)
-    : desktopScenario(scenario), hooks(std::move(givenHooks)), state(std::make_unique<ModelState>()) {
+    : desktopScenario(scenario),
+      hooks(std::move(givenHooks)),
+      dark(scenario.dark),
+      state(std::make_unique<ModelState>()) {
     ModelScope scope(*this);
     ModelState& s = scope.state;
     s.displays = scenario.displays;
@@ -132,7 +135,19 @@ QRectF DesktopModel::rectToScreen(const QRectF& global) const {
     return QRectF(global.x(), h - global.y() - global.height(), global.width(), global.height());
 }
 
-bool DesktopModel::isDark() const { return desktopScenario.dark; }
+// ---------------------------------------------------------------- the appearance
+
+bool DesktopModel::isDark() const { return dark.load(std::memory_order_relaxed); }
+
+void DesktopModel::setDark(bool value) {
+    ModelScope scope(*this);
+    if (dark.exchange(value) == value) return;
+    scope.state.appendLog(
+        QStringLiteral("appearance"),
+        {{QStringLiteral("appearance"), value ? QStringLiteral("dark") : QStringLiteral("light")}});
+    scope.later([model = &scope.model] { Q_EMIT model->appearanceChanged(); });
+    scope.emitChanged();
+}
 
 // ---------------------------------------------------------------- the pointer
 

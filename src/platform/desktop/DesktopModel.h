@@ -25,6 +25,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -95,7 +96,8 @@ public:
     // A user drag; with `command` starting in the menu bar, a command-drag of the item under `from`
     // aimed at the left edge x + (to.x − from.x), landing by the drop rule.
     void userDrag(QPointF from, QPointF to, bool command);
-    // A key press; answers the key window that gets it, if any.
+    // A key press; answers the key window that gets it, if any. While Brisel tracks a menu the menu
+    // takes every key (none goes to a window).
     std::optional<quint32> userKey(const QString& key);
 
     // --- applications
@@ -119,9 +121,13 @@ public:
 
     // --- menus
     std::optional<OpenMenuInfo> openMenu() const;
+    // The menu Brisel tracks (its items and submenus), if any.
+    std::shared_ptr<Menu> trackedMenu() const;
     // Acts on Brisel's tracked menu if there is one, else on the open foreign menu.
     bool chooseMenuItem(const QString& title);
     bool closeMenu();
+    // The row of the open menu under the pointer (-1: none), as the desktop's window follows it.
+    void setMenuHighlight(int row);
 
     // --- Brisel's own windows and its key window
     quint32 registerOwnWindow(const OwnWindow& window);
@@ -147,11 +153,15 @@ public:
     // --- drawing, in global coordinates of the main display
     void paintBackground(QPainter& painter) const;
     void paintMenuBar(QPainter& painter) const;
-    // Open menus drawn as small popups (Brisel's tracked one and another application's).
+    // The open menu drawn as a small popup (Brisel's tracked one, another application's or the
+    // desktop's own), its highlighted row in the selection colour.
     void paintMenus(QPainter& painter) const;
     // The picture of one status item as the window server gives it (no permission check).
     QImage itemPicture(quint32 window) const;
+
+    // --- the appearance: the scenario's at first; switching it is logged and announced
     bool isDark() const;
+    void setDark(bool dark);
 
     // --- the event log
     std::vector<LogEntry> log() const;
@@ -165,6 +175,8 @@ Q_SIGNALS:
     void keyWindowChanged(quint32 previous, quint32 current);  // 0: none
     void menuOpened();
     void menuClosed();
+    // The appearance switched (on the thread that switched it).
+    void appearanceChanged();
 
 public:
     // ---------------------------------------------------------------- what the platform services use
@@ -191,6 +203,9 @@ public:
     // Opens the attached menu under the item and tracks it until it closes, else sends the action with
     // no current event.
     void performClick(quint32 window);
+    // Opens a menu over a control (global) and tracks it until it closes (PopUpMenus.h); answers
+    // whether an item was chosen.
+    bool popUpMenu(std::shared_ptr<Menu> menu, std::shared_ptr<MenuItem> positioning, const QRectF& control);
 
     // --- global event monitors: the handler is queued on the main queue at delivery
     std::uint64_t addMonitor(std::uint64_t mask, std::function<void(const Event&)> handler);
@@ -270,9 +285,14 @@ public:
 
 private:
     friend class ModelScope;
+    // Runs the loop in event-tracking mode until the tracked menu closes, then runs the chosen item's
+    // action; answers whether one was chosen.
+    bool trackOpenMenu();
 
     Scenario desktopScenario;
     Hooks hooks;
+    // Read by every drawing of the program's views, so it is kept apart from the locked state.
+    std::atomic<bool> dark;
     mutable std::mutex mutex;
     std::unique_ptr<ModelState> state;
     // Delayed work of the model checks this before it reaches the model.

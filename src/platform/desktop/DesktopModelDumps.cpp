@@ -101,7 +101,7 @@ QByteArray DesktopModel::dumpWindows() const {
 QByteArray DesktopModel::dumpMenu() const {
     const auto menu = openMenu();
     if (!menu) return compact({{QStringLiteral("open"), false}});
-    const std::shared_ptr<Menu> own = menu->own ? ownItemMenu(menu->itemWindow) : nullptr;
+    const std::shared_ptr<Menu> own = menu->own ? trackedMenu() : nullptr;
     QJsonArray rows;
     for (const auto& row : menu->rows) {
         QJsonObject r{{QStringLiteral("title"), row.title}, {QStringLiteral("separator"), row.separator}};
@@ -115,11 +115,16 @@ QByteArray DesktopModel::dumpMenu() const {
         }
         rows.append(r);
     }
-    return compact({{QStringLiteral("open"), true},
+    QJsonObject out{{QStringLiteral("open"), true},
                     {QStringLiteral("own"), menu->own},
                     {QStringLiteral("owner"), menu->owner},
                     {QStringLiteral("item"), qint64(menu->itemWindow)},
-                    {QStringLiteral("items"), rows}});
+                    {QStringLiteral("items"), rows}};
+    if (menu->highlighted >= 0 && menu->highlighted < static_cast<int>(menu->rows.size()))
+        out.insert(QStringLiteral("highlighted"),
+                   menu->rows[static_cast<std::size_t>(menu->highlighted)].title);
+    if (menu->rightToLeft) out.insert(QStringLiteral("rightToLeft"), true);
+    return compact(out);
 }
 
 QByteArray DesktopModel::dumpDefaults() const {

@@ -86,6 +86,11 @@ HitTarget ModelState::hit(QPointF global) const {
     return {HitTarget::Kind::Desktop, 0, 0};
 }
 
+bool ModelState::inMenuBar(QPointF global) const {
+    const auto& main = row.display();
+    return main && global.y() >= main->y && global.y() < main->y + main->menuBarHeight;
+}
+
 // ---------------------------------------------------------------- delivery
 
 void deliverToMonitors(ModelScope& scope, EventType type, std::uint64_t flags, QPointF global) {
@@ -151,6 +156,9 @@ HitTarget mouseDown(ModelScope& scope, QPointF global, MouseButton button, std::
         case HitTarget::Kind::Desktop:
         case HitTarget::Kind::Nothing:
             if (!posted) setKeyWindow(scope, std::nullopt);
+            if (!posted && target.kind == HitTarget::Kind::Desktop && !s.inMenuBar(global) &&
+                (button == MouseButton::Right || (flags & ModifierFlag::Control)))
+                openDesktopMenu(scope, global);
             deliverToMonitors(scope, type, flags, global);
             break;
         case HitTarget::Kind::Menu:
@@ -164,9 +172,12 @@ HitTarget mouseUp(ModelScope& scope, QPointF global, MouseButton button, std::ui
     const EventType type = upType(button);
     if (s.tracked.open || s.foreign) {
         const auto info = s.menuInfo();
+        // The release of the click that opened the desktop's menu chooses nothing, also where the
+        // menu, kept on the display, came to stand under it.
+        const bool opening = s.foreign && s.foreign->app < 0 && global == s.foreign->at;
         if (info && info->frame.contains(global)) {
             for (const auto& row : info->rows) {
-                if (row.separator || !row.enabled || !row.frame.contains(global)) continue;
+                if (opening || row.separator || !row.enabled || !row.frame.contains(global)) continue;
                 scope.later([model = &scope.model, title = row.title] { model->chooseMenuItem(title); });
             }
             return {HitTarget::Kind::Menu, info->itemWindow, info->own ? s.ownPid : 0};
@@ -219,9 +230,7 @@ void DesktopModel::userDrag(QPointF from, QPointF to, bool command) {
     {
         ModelScope scope(*this);
         ModelState& s = scope.state;
-        const auto& main = s.row.display();
-        const bool inBar = main && from.y() >= main->y && from.y() < main->y + main->menuBarHeight;
-        if (command && inBar) {
+        if (command && s.inMenuBar(from)) {
             // The last item made whose frame on display holds the point.
             const ItemState* dragged = nullptr;
             for (const auto& item : s.items) {
@@ -252,9 +261,10 @@ void DesktopModel::userDrag(QPointF from, QPointF to, bool command) {
     userMouseUp(to, MouseButton::Left, 0);
 }
 
-std::optional<quint32> DesktopModel::userKey(const QString&) {
-    std::lock_guard lock(mutex);
-    return state->keyWindow;
+std::optional<quint32> DesktopModel::userKey(const QString& key) {
+    ModelScope scope(*this);
+    if (menuKey(scope, key)) return std::nullopt;
+    return scope.state.keyWindow;
 }
 
 // ---------------------------------------------------------------- synthetic events

@@ -20,7 +20,16 @@ constexpr double kMenuMinWidth = 180;
 
 QString defaultTitle(const QString& verb, const QString& app) { return verb + QLatin1Char(' ') + app; }
 
+const QString kDesktopOwner = QStringLiteral("Desktop");
+const QString kLightTitle = QStringLiteral("Light Appearance");
+const QString kDarkTitle = QStringLiteral("Dark Appearance");
+
 }  // namespace
+
+QString ModelState::foreignOwner() const {
+    if (!foreign) return QString();
+    return foreign->app < 0 ? kDesktopOwner : apps[foreign->app].config.name;
+}
 
 void openForeignMenu(ModelScope& scope, quint32 window) {
     ModelState& s = scope.state;
@@ -41,10 +50,22 @@ void openForeignMenu(ModelScope& scope, quint32 window) {
     scope.emitChanged();
 }
 
+void openDesktopMenu(ModelScope& scope, QPointF at) {
+    ModelState& s = scope.state;
+    ForeignMenu menu;
+    menu.titles = QStringList{kLightTitle, kDarkTitle};
+    menu.checked = scope.model.isDark() ? kDarkTitle : kLightTitle;
+    menu.at = at;
+    s.foreign = menu;
+    s.appendLog(QStringLiteral("menuOpened"), {{QStringLiteral("owner"), kDesktopOwner}});
+    scope.emitMenuOpened();
+    scope.emitChanged();
+}
+
 void closeForeignMenu(ModelScope& scope, const QString& reason) {
     ModelState& s = scope.state;
     if (!s.foreign) return;
-    s.appendLog(QStringLiteral("menuClosed"), {{QStringLiteral("owner"), s.apps[s.foreign->app].config.name},
+    s.appendLog(QStringLiteral("menuClosed"), {{QStringLiteral("owner"), s.foreignOwner()},
                                                {QStringLiteral("window"), qint64(s.foreign->itemWindow)},
                                                {QStringLiteral("reason"), reason}});
     s.foreign.reset();
@@ -55,29 +76,38 @@ void closeForeignMenu(ModelScope& scope, const QString& reason) {
 std::optional<OpenMenuInfo> ModelState::menuInfo() const {
     OpenMenuInfo info;
     const ItemState* anchor = nullptr;
+    // The row that stands over a pop-up's control.
+    std::size_t positioning = 0;
     if (tracked.open && tracked.menu) {
         info.own = true;
         info.itemWindow = tracked.itemWindow;
         info.owner = QStringLiteral("Brisel");
+        info.highlighted = tracked.highlighted;
+        info.rightToLeft = tracked.menu->rightToLeft;
         anchor = item(tracked.itemWindow);
-        for (const auto& entry : tracked.menu->items) {
+        const auto& entries = tracked.menu->items;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const MenuItem& entry = *entries[i];
             MenuRow line;
-            line.separator = entry->isSeparatorItem;
-            line.title = entry->title;
-            line.enabled = !entry->isSeparatorItem && entry->enabled && (entry->action || entry->submenu);
-            line.checked = entry->state == MenuItemState::On;
-            line.hasSubmenu = entry->submenu != nullptr;
-            line.keyEquivalent = entry->keyEquivalent;
+            line.separator = entry.isSeparatorItem;
+            line.title = entry.title;
+            line.enabled = !entry.isSeparatorItem && entry.enabled && (entry.action || entry.submenu);
+            line.checked = entry.state == MenuItemState::On;
+            line.hasSubmenu = entry.submenu != nullptr;
+            line.keyEquivalent = entry.keyEquivalent;
             info.rows.push_back(line);
+            if (entries[i] == tracked.positioning) positioning = i;
         }
     } else if (foreign) {
         info.itemWindow = foreign->itemWindow;
-        info.owner = apps[foreign->app].config.name;
+        info.owner = foreignOwner();
+        info.highlighted = foreign->highlighted;
         anchor = item(foreign->itemWindow);
         for (const auto& title : foreign->titles) {
             MenuRow line;
             line.separator = title == QLatin1String("-");
             line.title = line.separator ? QString() : title;
+            line.checked = !line.separator && title == foreign->checked;
             info.rows.push_back(line);
         }
     } else {
@@ -87,17 +117,41 @@ std::optional<OpenMenuInfo> ModelState::menuInfo() const {
     for (const auto& line : info.rows) {
         width = std::max(width, 7.0 * double(line.title.size() + line.keyEquivalent.size()) + 48);
     }
+    const auto rowHeight = [](const MenuRow& line) {
+        return line.separator ? kMenuSeparatorHeight : kMenuRowHeight;
+    };
+    double height = 2 * kMenuPadding;
+    for (const auto& line : info.rows) height += rowHeight(line);
     const double displayWidth = row.displayWidth();
-    const double top = row.barHeight() + 1;
+    // Menus stay on the main display, below its menu bar.
+    const double barBottom = row.barHeight() + 1;
+    const double displayBottom =
+        row.display() ? row.display()->y + row.display()->height : barBottom + height;
+    double top = barBottom;
     double x = anchor ? slot(*anchor).x : displayWidth - width;
+    if (info.own && tracked.control) {
+        const QRectF& control = *tracked.control;
+        width = std::max(width, control.width());
+        x = info.rightToLeft ? control.right() - width : control.left();
+        double above = kMenuPadding;
+        for (std::size_t i = 0; i < positioning && i < info.rows.size(); ++i)
+            above += rowHeight(info.rows[i]);
+        const double positioned = info.rows.empty() ? 0 : rowHeight(info.rows[positioning]);
+        top = control.center().y() - positioned / 2 - above;
+    } else if (foreign && foreign->app < 0) {
+        // The desktop's own menu stands at the click.
+        x = foreign->at.x();
+        top = foreign->at.y();
+    }
+    top = std::max(barBottom, std::min(top, displayBottom - height));
     x = std::clamp(x, 0.0, std::max(0.0, displayWidth - width));
     double y = top + kMenuPadding;
     for (auto& line : info.rows) {
-        const double h = line.separator ? kMenuSeparatorHeight : kMenuRowHeight;
+        const double h = rowHeight(line);
         line.frame = QRectF(x, y, width, h);
         y += h;
     }
-    info.frame = QRectF(x, top, width, y + kMenuPadding - top);
+    info.frame = QRectF(x, top, width, height);
     return info;
 }
 
@@ -123,8 +177,12 @@ bool DesktopModel::chooseMenuItem(const QString& title) {
         if (!s.foreign->titles.contains(title) || title == QLatin1String("-")) return false;
         const int app = s.foreign->app;
         s.appendLog(QStringLiteral("menuChosen"),
-                    {{QStringLiteral("owner"), s.apps[app].config.name}, {QStringLiteral("title"), title}});
+                    {{QStringLiteral("owner"), s.foreignOwner()}, {QStringLiteral("title"), title}});
         closeForeignMenu(scope, QStringLiteral("chosen"));
+        if (app < 0) {
+            scope.later([this, dark = title == kDarkTitle] { setDark(dark); });
+            return true;
+        }
         // The usual last entry of an application's menu quits it.
         if (title == defaultTitle(QStringLiteral("Quit"), s.apps[app].config.name) && s.apps[app].running) {
             quitApplication(scope, app);
@@ -149,6 +207,57 @@ bool DesktopModel::closeMenu() {
     return false;
 }
 
+std::shared_ptr<Menu> DesktopModel::trackedMenu() const {
+    std::lock_guard lock(mutex);
+    return state->tracked.open ? state->tracked.menu : nullptr;
+}
+
+void DesktopModel::setMenuHighlight(int row) {
+    ModelScope scope(*this);
+    ModelState& s = scope.state;
+    int* highlighted = s.tracked.open ? &s.tracked.highlighted
+                       : s.foreign    ? &s.foreign->highlighted
+                                      : nullptr;
+    if (!highlighted || *highlighted == row) return;
+    *highlighted = row;
+    scope.emitChanged();
+}
+
+bool menuKey(ModelScope& scope, const QString& key) {
+    ModelState& s = scope.state;
+    if (!s.tracked.open || !s.tracked.menu) return false;
+    const auto& entries = s.tracked.menu->items;
+    const auto choosable = [](const MenuItem& entry) {
+        return !entry.isSeparatorItem && entry.enabled && (entry.action || entry.submenu);
+    };
+    if (key == u"Escape") {
+        s.tracked.open = false;
+    } else if (key == u"Up" || key == u"Down") {
+        // To the next row that can be chosen, from the highlighted one (none: from an end).
+        const int count = static_cast<int>(entries.size());
+        const int step = key == u"Down" ? 1 : -1;
+        int row = s.tracked.highlighted;
+        if (row < 0 || row >= count) row = step > 0 ? -1 : count;
+        for (int next = row + step; next >= 0 && next < count; next += step) {
+            if (choosable(*entries[static_cast<std::size_t>(next)])) {
+                s.tracked.highlighted = next;
+                break;
+            }
+        }
+    } else if (key == u"Return" || key == u"Space") {
+        const int row = s.tracked.highlighted;
+        if (row < 0 || row >= static_cast<int>(entries.size())) return true;
+        const auto& entry = entries[static_cast<std::size_t>(row)];
+        if (!choosable(*entry) || !entry->action) return true;
+        s.tracked.chosen = entry;
+        s.tracked.open = false;
+        s.appendLog(QStringLiteral("menuChosen"), {{QStringLiteral("owner"), QStringLiteral("Brisel")},
+                                                   {QStringLiteral("title"), entry->title}});
+    }
+    scope.emitChanged();
+    return true;
+}
+
 void DesktopModel::performClick(quint32 window) {
     std::shared_ptr<Menu> menu;
     std::function<void()> action;
@@ -162,7 +271,11 @@ void DesktopModel::performClick(quint32 window) {
         if (menu) {
             if (s.tracked.open) return;
             if (s.foreign) closeForeignMenu(scope, QStringLiteral("click"));
-            scope.replace(s.tracked, {menu, window, true, nullptr});
+            TrackedMenu tracked;
+            tracked.menu = menu;
+            tracked.itemWindow = window;
+            tracked.open = true;
+            scope.replace(s.tracked, std::move(tracked));
             s.appendLog(QStringLiteral("menuOpened"), {{QStringLiteral("owner"), QStringLiteral("Brisel")},
                                                        {QStringLiteral("window"), qint64(window)},
                                                        {QStringLiteral("name"), record->name}});
@@ -175,6 +288,34 @@ void DesktopModel::performClick(quint32 window) {
         if (action) action();
         return;
     }
+    trackOpenMenu();
+}
+
+bool DesktopModel::popUpMenu(std::shared_ptr<Menu> menu, std::shared_ptr<MenuItem> positioning,
+                             const QRectF& control) {
+    if (!menu) return false;
+    {
+        ModelScope scope(*this);
+        ModelState& s = scope.state;
+        if (s.tracked.open) return false;
+        if (s.foreign) closeForeignMenu(scope, QStringLiteral("click"));
+        const auto found = std::find(menu->items.begin(), menu->items.end(), positioning);
+        TrackedMenu tracked;
+        tracked.menu = menu;
+        tracked.open = true;
+        tracked.control = control;
+        tracked.positioning = found != menu->items.end() ? positioning : nullptr;
+        tracked.highlighted = found != menu->items.end() ? static_cast<int>(found - menu->items.begin()) : -1;
+        scope.replace(s.tracked, std::move(tracked));
+        s.appendLog(QStringLiteral("menuOpened"), {{QStringLiteral("owner"), QStringLiteral("Brisel")},
+                                                   {QStringLiteral("popUp"), menu->title}});
+        scope.emitMenuOpened();
+        scope.emitChanged();
+    }
+    return trackOpenMenu();
+}
+
+bool DesktopModel::trackOpenMenu() {
     timeSource().runTracking([this] {
         std::lock_guard lock(mutex);
         return !state->tracked.open;
@@ -191,6 +332,7 @@ void DesktopModel::performClick(quint32 window) {
         scope.emitChanged();
     }
     if (chosen && chosen->action) chosen->action(*chosen);
+    return chosen != nullptr;
 }
 
 }  // namespace platform::desktop

@@ -98,7 +98,7 @@ void DesktopModel::paintBackground(QPainter& painter) const {
     }
     for (const QRectF& frame : frames) {
         QLinearGradient gradient(frame.topLeft(), frame.bottomRight());
-        if (desktopScenario.dark) {
+        if (isDark()) {
             gradient.setColorAt(0, QColor(28, 36, 64));
             gradient.setColorAt(1, QColor(70, 40, 82));
         } else {
@@ -129,7 +129,7 @@ void DesktopModel::paintMenuBar(QPainter& painter) const {
             items.push_back({frame, item.look, item.app < 0});
         }
     }
-    const bool dark = desktopScenario.dark;
+    const bool dark = isDark();
     painter.save();
     painter.fillRect(bar, dark ? QColor(38, 38, 40, 235) : QColor(246, 246, 246, 225));
     painter.setClipRect(bar);
@@ -181,17 +181,21 @@ void paintMenuPanel(QPainter& painter, const OpenMenuInfo& menu, bool dark, int 
         if (!row.enabled) color.setAlpha(90);
         painter.setPen(color);
         painter.setFont(barFont(13));
-        const QRectF inner = row.frame.adjusted(22, 0, -14, 0);
+        // Right to left, the check mark stands at the right and the title runs from there.
+        const bool rtl = menu.rightToLeft;
+        const Qt::Alignment leading = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+        const Qt::Alignment trailing = Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight);
+        const QRectF inner = rtl ? row.frame.adjusted(14, 0, -22, 0) : row.frame.adjusted(22, 0, -14, 0);
         if (row.checked) {
-            painter.drawText(QRectF(row.frame.left() + 6, row.frame.top(), 16, row.frame.height()),
-                             Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("✓"));
+            const double markLeft = rtl ? row.frame.right() - 22 : row.frame.left() + 6;
+            painter.drawText(QRectF(markLeft, row.frame.top(), 16, row.frame.height()), leading,
+                             QStringLiteral("✓"));
         }
-        painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft, row.title);
+        painter.drawText(inner, leading, row.title);
         if (!row.keyEquivalent.isEmpty()) {
-            painter.drawText(inner, Qt::AlignVCenter | Qt::AlignRight,
-                             QStringLiteral("⌘") + row.keyEquivalent.toUpper());
+            painter.drawText(inner, trailing, QStringLiteral("⌘") + row.keyEquivalent.toUpper());
         } else if (row.hasSubmenu) {
-            painter.drawText(inner, Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("›"));
+            painter.drawText(inner, trailing, rtl ? QStringLiteral("‹") : QStringLiteral("›"));
         }
     }
     painter.restore();
@@ -199,7 +203,7 @@ void paintMenuPanel(QPainter& painter, const OpenMenuInfo& menu, bool dark, int 
 
 void DesktopModel::paintMenus(QPainter& painter) const {
     const auto menu = openMenu();
-    if (menu) paintMenuPanel(painter, *menu, desktopScenario.dark);
+    if (menu) paintMenuPanel(painter, *menu, isDark(), menu->highlighted);
 }
 
 QImage DesktopModel::itemPicture(quint32 window) const {
@@ -215,8 +219,8 @@ QImage DesktopModel::itemPicture(quint32 window) const {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    drawLook(painter, QRectF(QPointF(0, 0), snapshot.frame.size()), snapshot.look, snapshot.own,
-             desktopScenario.dark, hooks);
+    drawLook(painter, QRectF(QPointF(0, 0), snapshot.frame.size()), snapshot.look, snapshot.own, isDark(),
+             hooks);
     return image;
 }
 

@@ -59,17 +59,26 @@ struct Monitor {
     std::function<void(const Event&)> handler;
 };
 
+// Brisel's menu being tracked: under one of its status items, or popped up over a control.
 struct TrackedMenu {
     std::shared_ptr<Menu> menu;
     quint32 itemWindow = 0;
     bool open = false;
     std::shared_ptr<MenuItem> chosen;
+    std::optional<QRectF> control;  // a pop-up's control (global)
+    std::shared_ptr<MenuItem> positioning;
+    int highlighted = -1;
 };
 
+// Another application's menu under one of its items, or the desktop's own menu (app -1, item 0) where
+// the desktop was right-clicked.
 struct ForeignMenu {
     quint32 itemWindow = 0;
     int app = -1;
     QStringList titles;
+    QString checked;  // the title shown with a check mark
+    QPointF at;       // where the desktop's own menu opened
+    int highlighted = -1;
 };
 
 struct Assertion {
@@ -139,7 +148,11 @@ struct ModelState {
     void appendLog(const QString& kind, const QJsonObject& detail);
     // ---- (DesktopModelEvents.cpp, DesktopModelMenus.cpp)
     HitTarget hit(QPointF global) const;
+    // Whether a global point is in the strip of the main display's menu bar (by its height alone).
+    bool inMenuBar(QPointF global) const;
     std::optional<OpenMenuInfo> menuInfo() const;
+    // The name of the open foreign menu's owner ("Desktop" for the desktop's own).
+    QString foreignOwner() const;
 };
 
 // ---- the row (DesktopModelRow.cpp)
@@ -166,6 +179,11 @@ void sendOwnAction(ModelScope& scope, const ItemState& item, std::optional<Event
 HitTarget mouseDown(ModelScope& scope, QPointF global, MouseButton button, std::uint64_t flags, bool posted);
 HitTarget mouseUp(ModelScope& scope, QPointF global, MouseButton button, std::uint64_t flags);
 void openForeignMenu(ModelScope& scope, quint32 window);
+// The desktop's own menu, which switches the appearance, with its top left corner at a global point.
+void openDesktopMenu(ModelScope& scope, QPointF at);
 void closeForeignMenu(ModelScope& scope, const QString& reason);
+// A key while Brisel tracks a menu goes to it: Up and Down move the highlight, Return and Space choose
+// the highlighted row, Escape closes it. Answers false when no menu is tracked.
+bool menuKey(ModelScope& scope, const QString& key);
 
 }  // namespace platform::desktop

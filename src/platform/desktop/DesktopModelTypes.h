@@ -73,10 +73,12 @@ struct MenuRow {
 
 struct OpenMenuInfo {
     bool own = false;        // Brisel's tracked menu (else another application's)
-    quint32 itemWindow = 0;  // the status item it opened under
+    quint32 itemWindow = 0;  // the status item it opened under (0: a pop-up menu or the desktop's own)
     QString owner;
     QRectF frame;  // global coordinates
     std::vector<MenuRow> rows;
+    int highlighted = -1;      // the row the keyboard or the pointer is on, -1 for none
+    bool rightToLeft = false;  // titles and check marks from the right
 };
 
 enum class Permission { ScreenRecording, Accessibility, Location };
@@ -85,7 +87,7 @@ enum class Permission { ScreenRecording, Accessibility, Location };
 struct LogEntry {
     double time = 0;  // seconds on the monotonic clock
     QString kind;     // "openURL", "openApplication", "prompt", "activate", "menuOpened", "menuChosen",
-                      // "menuClosed", "drag", "launch", "quit", "permission", "click"
+                      // "menuClosed", "drag", "launch", "quit", "permission", "click", "appearance"
     QJsonObject detail;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/api/Application.h"
 #include "platform/api/Event.h"
 #include "platform/api/Time.h"
+#include "platform/desktop/DesktopMenuLayer.h"
 #include "platform/desktop/DesktopModel.h"
 #include "platform/desktop/DesktopWindowPicture.h"
 #include "platform/desktop/ScriptWidgets.h"
@@ -13,9 +14,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
 
 namespace platform::desktop {
 
@@ -68,6 +72,13 @@ QString keyName(const QKeyEvent& event) {
     }
 }
 
+// The shape of a menu's panel, as `paintMenuPanel` draws it.
+QRegion menuShape(const QRectF& frame) {
+    QPainterPath path;
+    path.addRoundedRect(frame, 6, 6);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
 }  // namespace
 
 DesktopWindow::DesktopWindow(DesktopModel& model, QWidget* parent)
@@ -77,12 +88,14 @@ DesktopWindow::DesktopWindow(DesktopModel& model, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(static_cast<int>(std::ceil(model.mainDisplayWidth())),
                  static_cast<int>(std::ceil(model.mainDisplayHeight())));
-    connect(&model, &DesktopModel::changed, this, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+    layer = new DesktopMenuLayer(*this);
+    connect(&model, &DesktopModel::changed, this, &DesktopWindow::refresh, Qt::QueuedConnection);
     connect(&model, &DesktopModel::menuOpened, this, &DesktopWindow::menuChanged, Qt::QueuedConnection);
     connect(&model, &DesktopModel::menuClosed, this, &DesktopWindow::menuChanged, Qt::QueuedConnection);
+    qApp->installEventFilter(this);
 }
 
-DesktopWindow::~DesktopWindow() = default;
+DesktopWindow::~DesktopWindow() { qApp->removeEventFilter(this); }
 
 void DesktopWindow::showOnPrimaryScreen() {
     QPoint origin;
@@ -99,22 +112,36 @@ void DesktopWindow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paintDesktop(painter, model);
+}
+
+void DesktopWindow::paintMenus(QPainter& painter) const {
     const std::optional<OpenMenuInfo> menu = model.openMenu();
     if (!menu) return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(desktopFont());
-    paintMenuPanel(painter, *menu, model.isDark(), highlighted);
+    paintMenuPanel(painter, *menu, model.isDark(), menu->highlighted);
     if (submenu) paintMenuPanel(painter, submenu->info, model.isDark(), submenuHighlighted);
+}
+
+void DesktopWindow::refresh() {
+    update();
+    QRegion shape;
+    if (const std::optional<OpenMenuInfo> menu = model.openMenu()) {
+        shape += menuShape(menu->frame);
+        if (submenu) shape += menuShape(submenu->info.frame);
+    }
+    layer->cover(shape);
 }
 
 void DesktopWindow::menuChanged() {
     // The signals arrive queued: the pointer may have acted on the menu that is open now already.
     const std::optional<OpenMenuInfo> menu = model.openMenu();
     if (!menu || !submenu || submenu->info.itemWindow != menu->itemWindow || !menu->own) {
-        highlighted = -1;
         submenu.reset();
         submenuHighlighted = -1;
     }
-    update();
+    refresh();
 }
 
 int DesktopWindow::rowAt(const OpenMenuInfo& menu, QPointF at) {
@@ -128,7 +155,7 @@ void DesktopWindow::openSubmenu(const OpenMenuInfo& menu, int row) {
     if (submenu && submenu->parentRow == row) return;
     submenu.reset();
     submenuHighlighted = -1;
-    const std::shared_ptr<Menu> own = menu.own ? model.ownItemMenu(menu.itemWindow) : nullptr;
+    const std::shared_ptr<Menu> own = menu.own ? model.trackedMenu() : nullptr;
     const MenuRow& parent = menu.rows[static_cast<std::size_t>(row)];
     const std::shared_ptr<MenuItem> entry = own ? own->find(parent.title) : nullptr;
     if (!entry || !entry->submenu) return;
@@ -162,32 +189,31 @@ void DesktopWindow::openSubmenu(const OpenMenuInfo& menu, int row) {
 
 bool DesktopWindow::trackMenuPointer(QPointF at) {
     const std::optional<OpenMenuInfo> menu = model.openMenu();
-    const int oldRow = highlighted;
     const int oldSubRow = submenuHighlighted;
     const bool hadSubmenu = submenu.has_value();
     bool overMenu = false;
     if (!menu) {
         submenu.reset();
-        highlighted = submenuHighlighted = -1;
+        submenuHighlighted = -1;
     } else if (submenu && submenu->info.frame.contains(at)) {
         overMenu = true;
         submenuHighlighted = rowAt(submenu->info, at);
     } else if (menu->frame.contains(at)) {
         overMenu = true;
-        highlighted = rowAt(*menu, at);
+        const int row = rowAt(*menu, at);
+        model.setMenuHighlight(row);
         submenuHighlighted = -1;
-        if (highlighted >= 0 && menu->rows[static_cast<std::size_t>(highlighted)].hasSubmenu) {
-            openSubmenu(*menu, highlighted);
+        if (row >= 0 && menu->rows[static_cast<std::size_t>(row)].hasSubmenu) {
+            openSubmenu(*menu, row);
         } else {
             submenu.reset();
         }
     } else {
         // Outside both, the open submenu stays, with its parent row still highlighted.
-        if (!submenu) highlighted = -1;
+        if (!submenu) model.setMenuHighlight(-1);
         submenuHighlighted = -1;
     }
-    if (highlighted != oldRow || submenuHighlighted != oldSubRow || submenu.has_value() != hadSubmenu)
-        update();
+    if (submenuHighlighted != oldSubRow || submenu.has_value() != hadSubmenu) refresh();
     return overMenu;
 }
 
@@ -262,6 +288,28 @@ void DesktopWindow::keyPressEvent(QKeyEvent* event) {
     const auto own = model.ownWindow(*keyWindow);
     QWidget* window = own ? scriptWidgets::windowAt(own->frame.center(), this) : nullptr;
     if (window) scriptWidgets::pressKey(window, name);
+}
+
+bool DesktopWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease && type != QEvent::KeyPress)
+        return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    // This window and the menu layer handle their own events.
+    if (!widget || widget->window() == this || widget->window() == layer) return false;
+    if (type == QEvent::MouseButtonRelease) return std::exchange(swallowRelease, false);
+    if (!model.trackedMenu()) return false;
+    if (type == QEvent::KeyPress) {
+        const QString name = keyName(*static_cast<QKeyEvent*>(event));
+        if (!name.isEmpty()) model.userKey(name);
+        return true;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    swallowRelease = true;
+    model.userMouseDown(mouse->globalPosition() - QPointF(scriptWidgets::desktopOrigin()),
+                        buttonOf(mouse->button()), flagsOf(mouse->modifiers()));
+    return true;
 }
 
 void DesktopWindow::closeEvent(QCloseEvent* event) {

@@ -182,10 +182,13 @@ bool readLine(Reader& reader, const QString& line, const QStringList& words, Scr
         }
         return noMoreThan(3);
     }
-    if (head == u"displays") {
-        command.kind = Kind::Displays;
-        if (words.size() < 2 || (words[1] != u"none" && words[1] != u"back")) {
-            return reader.fail(QStringLiteral("expected \"none\" or \"back\""));
+    if (head == u"displays" || head == u"appearance") {
+        const bool displays = head == u"displays";
+        command.kind = displays ? Kind::Displays : Kind::Appearance;
+        const QString first = displays ? QStringLiteral("none") : QStringLiteral("light");
+        const QString second = displays ? QStringLiteral("back") : QStringLiteral("dark");
+        if (words.size() < 2 || (words[1] != first && words[1] != second)) {
+            return reader.fail(QStringLiteral("expected \"%1\" or \"%2\"").arg(first, second));
         }
         command.text = words[1];
         return noMoreThan(2);

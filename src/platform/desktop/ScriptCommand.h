@@ -23,6 +23,7 @@ struct ScriptCommand {
         Quit,
         Grant,
         Displays,
+        Appearance,
         Activate,
         MenuChoose,
         MenuClose,
@@ -46,7 +47,8 @@ struct ScriptCommand {
     bool option = false;
 
     // key: the key; launch, quit, activate: the application; grant: the permission; displays: "none" or
-    // "back"; menu choose: the title; ui: the object name; dump: the kind; screenshot: the path.
+    // "back"; appearance: "light" or "dark"; menu choose: the title; ui: the object name; dump: the kind;
+    // screenshot: the path.
     QString text;
     // grant and ui set: the value.
     QString value;

@@ -124,6 +124,9 @@ std::optional<QString> ScriptDriver::execute(const ScriptCommand& command) {
                 desktopModel.plugDisplays();
             }
             return std::nullopt;
+        case Kind::Appearance:
+            desktopModel.setDark(command.text == u"dark");
+            return std::nullopt;
         case Kind::MenuChoose:
         case Kind::MenuClose:
             return menu(command);

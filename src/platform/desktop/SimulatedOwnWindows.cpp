@@ -29,6 +29,7 @@ OwnWindow modelWindow(const OwnWindowInfo& window) {
 
 SimulatedOwnWindows::SimulatedOwnWindows(DesktopModel& model) : model(model) {
     connect(&model, &DesktopModel::keyWindowChanged, this, &OwnWindows::keyWindowChanged);
+    connect(&model, &DesktopModel::appearanceChanged, this, &OwnWindows::appearanceChanged);
 }
 
 quint32 SimulatedOwnWindows::add(const OwnWindowInfo& window) {

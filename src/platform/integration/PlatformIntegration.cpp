@@ -10,7 +10,7 @@
 //   HostStatistics.h         the readers below "/", or a scenario's fixed figures                 services
 //   LoginItem.h              XdgLoginItem: the autostart entry in the run's configuration folder  services
 //   Workspace.h, Screens.h, StatusBar.h, EventMonitor.h, WindowServer.h, SyntheticEvents.h,
-//   Accessibility.h, DynamicRuntime.h, Location.h, OwnWindows.h
+//   Accessibility.h, DynamicRuntime.h, Location.h, OwnWindows.h, PopUpMenus.h
 //                            the simulated desktop's services (provideDesktopServices)            desktop
 
 #include "platform/integration/PlatformIntegration.h"
@@ -22,6 +22,7 @@
 #include "platform/api/Location.h"
 #include "platform/api/OwnWindows.h"
 #include "platform/api/Paths.h"
+#include "platform/api/PopUpMenus.h"
 #include "platform/api/Screens.h"
 #include "platform/api/StatusBar.h"
 #include "platform/api/SyntheticEvents.h"
@@ -34,6 +35,7 @@
 #include "platform/desktop/SimulatedEventMonitors.h"
 #include "platform/desktop/SimulatedLocation.h"
 #include "platform/desktop/SimulatedOwnWindows.h"
+#include "platform/desktop/SimulatedPopUpMenus.h"
 #include "platform/desktop/SimulatedScreens.h"
 #include "platform/desktop/SimulatedStatusBar.h"
 #include "platform/desktop/SimulatedSyntheticEvents.h"
@@ -67,6 +69,7 @@ void provideDesktopServices(desktop::Desktop& desktop) {
     desktop.provide<DynamicRuntime, SimulatedDynamicRuntime>();
     desktop.provide<LocationServices, SimulatedLocation>();
     desktop.provide<OwnWindows, SimulatedOwnWindows>();
+    desktop.provide<PopUpMenus, SimulatedPopUpMenus>();
 }
 
 // The defaults key of the forecast service's base address.

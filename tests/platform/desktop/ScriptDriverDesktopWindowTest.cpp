@@ -1,6 +1,8 @@
 // The desktop's window for a person, offscreen: a click on another application's item opens its menu,
-// drawn inside the window, whose rows choose in the model; Brisel's own menus open their submenus beside
-// their row; and an Alt-drag is a command-drag.
+// drawn on the menu layer in front of every window, whose rows choose in the model; Brisel's own menus
+// open their submenus beside their row; while Brisel tracks a menu, a press on another window only
+// closes it and keys go to it; a right click on the background opens the desktop's menu, which switches
+// the appearance; and an Alt-drag is a command-drag.
 
 #include "platform/core/VirtualTime.h"
 #include "platform/desktop/DesktopModel.h"
@@ -13,6 +15,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,13 @@ protected:
     }
 
     QColor pixel(QPointF at) const { return window->grab().toImage().pixelColor(at.toPoint()); }
+    // The layer the open menus are drawn on, when it shows.
+    static QWidget* menuLayer() {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == u"desktopMenus" && top->isVisible()) return top;
+        }
+        return nullptr;
+    }
 
     VirtualTime* time = nullptr;
     std::unique_ptr<DesktopModel> model;
@@ -84,15 +94,98 @@ TEST_F(ScriptDriverDesktopWindow, ForeignMenusAreDrawnInTheWindowAndChooseInTheM
     click(QPointF(note.x + note.width / 2, 12));
     const auto menu = model->openMenu();
     ASSERT_TRUE(menu);
-    // No window of its own: the menu's panel is part of the desktop's picture.
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), 1);
+    // Drawn on the layer in front, which stands where the window does and covers the menu alone.
+    QWidget* layer = menuLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->geometry(), window->geometry());
     const QPointF inMenu(menu->frame.center().x(), menu->frame.top() + 2);
-    const QColor panel = pixel(inMenu);
+    EXPECT_TRUE(layer->mask().contains(inMenu.toPoint()));
+    EXPECT_FALSE(layer->mask().contains(QPoint(600, 400)));
+    EXPECT_NE(layer->grab().toImage().pixelColor(inMenu.toPoint()), pixel(inMenu));
 
-    click(rowCenter(QStringLiteral("Quit Notefox")));
+    // A click on the layer reaches the menu's row.
+    const QPointF quit = rowCenter(QStringLiteral("Quit Notefox"));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, quit, layer->mapToGlobal(quit), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(layer, &event);
+    }
+    time->runUntilIdle();
     EXPECT_FALSE(model->openMenu());
     EXPECT_FALSE(model->isRunning(QStringLiteral("Notefox")));
-    EXPECT_NE(pixel(inMenu), panel);
+    EXPECT_EQ(menuLayer(), nullptr);
+}
+
+TEST_F(ScriptDriverDesktopWindow, WhileBriselTracksAMenuAnotherWindowsPressOnlyClosesItAndKeysGoToIt) {
+    QWidget other;
+    other.setGeometry(100, 100, 300, 200);
+    auto* button = new QPushButton(QStringLiteral("Press"), &other);
+    button->setGeometry(10, 10, 100, 30);
+    other.show();
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    auto menu = std::make_shared<Menu>();
+    QString chosen;
+    for (const char* title : {"One", "Two", "Three"}) {
+        menu->addItem(QString::fromLatin1(title), [&chosen](MenuItem& item) { chosen = item.title; });
+    }
+    const auto key = [&](Qt::Key code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+    };
+
+    // A press on the button while the menu is open closes the menu and reaches nothing else.
+    mainQueue::async([&] {
+        const QPointF at = button->rect().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(button, &event);
+        }
+    });
+    EXPECT_FALSE(model->popUpMenu(menu, menu->items[0], QRectF(700, 300, 120, 22)));
+    time->runUntilIdle();
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(chosen.isEmpty());
+
+    // Keys pressed in another window move the highlight and choose.
+    mainQueue::async([&] {
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Up);
+        key(Qt::Key_Return);
+    });
+    EXPECT_TRUE(model->popUpMenu(menu, menu->items[0], QRectF(700, 300, 120, 22)));
+    EXPECT_EQ(chosen, QStringLiteral("Two"));
+    EXPECT_EQ(pressed, 0);
+
+    // With no menu open the button is pressed as usual.
+    button->click();
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(ScriptDriverDesktopWindow, ARightClickOnTheBackgroundOpensTheDesktopsMenuWhichSwitchesTheAppearance) {
+    const QPointF background(600, 400);
+    const QColor light = pixel(background);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, background, window->mapToGlobal(background), Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &event);
+    }
+    time->runUntilIdle();
+    const auto menu = model->openMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->owner, QStringLiteral("Desktop"));
+    EXPECT_EQ(menu->frame.topLeft(), background);
+    ASSERT_EQ(menu->rows.size(), 2u);
+    EXPECT_TRUE(menu->rows[0].checked);
+    EXPECT_FALSE(menu->rows[1].checked);
+
+    click(rowCenter(QStringLiteral("Dark Appearance")));
+    EXPECT_FALSE(model->openMenu());
+    EXPECT_TRUE(model->isDark());
+    EXPECT_NE(pixel(background), light);
 }
 
 TEST_F(ScriptDriverDesktopWindow, AMenuDismissedWithoutAChoiceClosesInTheModel) {

@@ -61,6 +61,10 @@ TEST(ScriptDriverParse, ReadsEveryCommand) {
     EXPECT_EQ(only(QStringLiteral("key a")).text, QStringLiteral("a"));
     EXPECT_EQ(only(QStringLiteral("key Escape")).kind, Kind::Key);
     EXPECT_EQ(only(QStringLiteral("displays none")).text, QStringLiteral("none"));
+    auto appearance = only(QStringLiteral("appearance dark"));
+    EXPECT_EQ(appearance.kind, Kind::Appearance);
+    EXPECT_EQ(appearance.text, QStringLiteral("dark"));
+    EXPECT_EQ(only(QStringLiteral("appearance light")).text, QStringLiteral("light"));
     EXPECT_EQ(only(QStringLiteral("menu close")).kind, Kind::MenuClose);
     EXPECT_EQ(only(QStringLiteral("ui click okButton")).kind, Kind::UiClick);
     EXPECT_EQ(only(QStringLiteral("dump bar")).text, QStringLiteral("bar"));
@@ -108,6 +112,9 @@ TEST(ScriptDriverParse, NamesTheLineAndTheFault) {
          "script:1: grant: unknown value \"always\" (one of notDetermined restricted "
          "denied authorizedAlways authorizedWhenInUse)"},
         {"displays off", "script:1: displays: expected \"none\" or \"back\""},
+        {"appearance", "script:1: appearance: expected \"light\" or \"dark\""},
+        {"appearance dim", "script:1: appearance: expected \"light\" or \"dark\""},
+        {"appearance dark now", "script:1: appearance: unexpected \"now\""},
         {"menu open", "script:1: menu: expected \"choose TITLE\" or \"close\""},
         {"\n\nmenu choose", "script:3: menu choose: expected an item's title"},
         {"ui set onlyName", "script:1: ui set: expected a widget's object name and a value"},

@@ -31,7 +31,8 @@ using platform::ui::FocusRing;
 using platform::ui::SegmentedPicker;
 using platform::ui::Stepper;
 
-// The language picker belongs to another control kit: Tab reaches it, but its look is its own.
+// The language picker opens a menu that the test would have to track: Space and Return on it are
+// tested with the Language tab.
 const QString kLanguagePicker = QStringLiteral("language");
 
 class SettingsKeyboardTest : public ::testing::Test {
@@ -67,7 +68,7 @@ protected:
             QWidget* focus = QApplication::focusWidget();
             if (!focus || focus == view || (!stops.empty() && focus == stops.front().control)) break;
             stops.push_back({focus, unscrolledPlace(focus)});
-            if (focus->objectName() != kLanguagePicker) expectWholeRing(focus);
+            expectWholeRing(focus);
         }
         return stops;
     }

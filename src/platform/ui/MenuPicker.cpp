@@ -3,6 +3,7 @@
 #include "platform/api/PopUpMenus.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ElidingLabel.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/WindowRegistration.h"
@@ -49,6 +50,9 @@ void drawArrows(QPainter& painter, const QRectF& box, const QColor& color) {
 MenuPicker::MenuPicker(QWidget* parent) : QAbstractButton(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(this, [this] {
+        return continuousRoundedRect(QRectF(0.5, 0.5, width() - 1.0, kPlateHeight - 1.0), kRadius);
+    });
     connect(this, &QAbstractButton::clicked, this, [this] { popUp(); });
 }
 
@@ -153,13 +157,6 @@ void MenuPicker::paintEvent(QPaintEvent*) {
     const double left = rtl ? width() - kPadding - w : kPadding;
     const double baseline = middle + (ascent(font) - (lineHeight(font) - ascent(font))) / 2;
     drawText(painter, QPointF(left, baseline), shown, font, foreground(Foreground::primary, appearance));
-
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(withOpacity(systemColor(SystemColor::blue, appearance), 0.5), 2));
-        // Inside the plate's edge: the widget has no room around it.
-        painter.drawPath(continuousRoundedRect(plate.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5));
-    }
 }
 
 }  // namespace platform::ui

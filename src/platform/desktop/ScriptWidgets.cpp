@@ -1,5 +1,7 @@
 #include "platform/desktop/ScriptWidgets.h"
 
+#include "platform/ui/FloatingPanel.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -185,7 +187,13 @@ QPoint desktopOrigin() { return origin; }
 QWidget* windowAt(QPointF global, const QWidget* excluded) {
     const QPoint point = toQtGlobal(global);
     for (QWidget* window : visibleWindows(excluded)) {
-        if (window->frameGeometry().contains(point)) return window;
+        // A panel's drawn shadow is part of its window but not of what it shows: a press there goes to
+        // whatever lies behind, as a press on a shadow the window system draws would.
+        QRect shown = window->frameGeometry();
+        if (const auto* panel = qobject_cast<const platform::ui::FloatingPanel*>(window)) {
+            shown = shown.marginsRemoved(panel->shadowMargins());
+        }
+        if (shown.contains(point)) return window;
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "platform/api/OwnWindows.h"
 #include "platform/desktop/ScriptCommand.h"
 #include "platform/desktop/ScriptDriver.h"
+#include "platform/desktop/ScriptWidgets.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/FloatingPanel.h"
@@ -115,6 +116,11 @@ TEST(FloatingPanel, DrawsItsShadowAroundItsFrameWhereTheWindowSystemDrawsNone) {
     EXPECT_GT(qAlpha(picture.pixel(frame.center().x(), frame.bottom() + 4)), 20);
     EXPECT_GT(qAlpha(picture.pixel(frame.left() - 3, frame.center().y())), 5);
     EXPECT_EQ(qAlpha(picture.pixel(frame.center())), 0);  // the panel's own part is its content's
+
+    // A script's press finds the panel by what it shows, not by its shadow.
+    EXPECT_EQ(platform::desktop::scriptWidgets::windowAt(QPointF(846, 200)), &panel);
+    EXPECT_EQ(platform::desktop::scriptWidgets::windowAt(QPointF(846, 306)), nullptr);
+    EXPECT_EQ(platform::desktop::scriptWidgets::windowAt(QPointF(689, 200)), nullptr);
 
     // A press on the shadow is a press beside the panel: it takes key status.
     QSignalSpy resigned(&panel, &FloatingPanel::didResignKey);

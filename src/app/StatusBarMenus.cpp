@@ -4,6 +4,7 @@
 #include "app/StatusBarController.h"
 #include "app/StatusBarLayout.h"
 
+#include "base/Languages.h"
 #include "base/Localization.h"
 #include "base/Preferences.h"
 #include "panel/BriselBar.h"
@@ -18,6 +19,14 @@ namespace {
 constexpr double kReopenGuard = 0.25;
 // After the menu revealed the hidden zone, its items are read once they stand in place.
 constexpr double kShowInBarRefreshDelay = 0.4;
+
+// A menu and its submenus read from the right in a right-to-left interface language.
+void drawInInterfaceDirection(platform::Menu& menu, bool rightToLeft) {
+    menu.rightToLeft = rightToLeft;
+    for (const auto& item : menu.items) {
+        if (item->submenu) drawInInterfaceDirection(*item->submenu, rightToLeft);
+    }
+}
 
 }  // namespace
 
@@ -84,6 +93,7 @@ void StatusBarController::popUpMenu(std::shared_ptr<platform::Menu> menu) {
     // The menu is attached only while it is open, so that the next left click reaches `mainClicked`.
     // Opening it tracks it until it closes; the controller stays alive meanwhile.
     const auto keepAlive = shared_from_this();
+    drawInInterfaceDirection(*menu, LanguageManager::shared().isRTL());
     mainItem->setMenu(std::move(menu));
     button->performClick();
     mainItem->setMenu(nullptr);

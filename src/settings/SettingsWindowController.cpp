@@ -91,6 +91,8 @@ void SettingsWindowController::rebuildContent() {
     root = view;
     if (!settingsWindow || !host) return;
     settingsWindow->setPalette(palette);
+    // The window's own parts (the title bar drawn without a window manager) read the same way.
+    settingsWindow->setLayoutDirection(view->layoutDirection());
     static_cast<SettingsHost*>(host.data())->setRoot(view);
 }
 

@@ -134,6 +134,8 @@ TEST_F(SettingsWindowTest, OnlyAChangeOfWritingDirectionRebuildsTheContent) {
         desk.settle();
         EXPECT_EQ(builds() - start, step.rebuilds);
         EXPECT_EQ(rtl(), step.rtl);
+        // The window's own parts, such as a drawn title bar, follow the content's direction.
+        EXPECT_EQ(controller().window()->layoutDirection(), step.rtl ? Qt::RightToLeft : Qt::LeftToRight);
         EXPECT_EQ(firstTab(), QString::fromUtf8(step.generalTab));
     }
 }

@@ -59,13 +59,7 @@ public:
         scroller = scroll->verticalScrollBar();
         scroller->setParent(this);
         scroller->setObjectName(QStringLiteral("panelScroller"));
-        // A slim scroller inside the rounded edge instead of the toolkit's arrows and trough.
-        scroller->setStyleSheet(QStringLiteral(
-            "QScrollBar:vertical { background: transparent; width: 8px; margin: 22px 2px 22px 0; }"
-            "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 140); border-radius: 3px;"
-            " min-height: 28px; }"
-            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+        styleScroller();
         scroller->setVisible(scroller->maximum() > scroller->minimum());
         connect(scroller, &QScrollBar::rangeChanged, this,
                 [this](int minimum, int maximum) { scroller->setVisible(maximum > minimum); });
@@ -89,10 +83,17 @@ protected:
         painter.strokePath(shape, QPen(QColor(255, 255, 255, 20), 1));
     }
 
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange) {
+            styleScroller();
+            placeScroller();
+        }
+    }
+
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
-        scroller->setGeometry(width() - scroller->sizeHint().width(), 0, scroller->sizeHint().width(),
-                              height());
+        placeScroller();
         scroller->raise();
         // Inside the border, so that scrolled content never covers it.
         scroll->viewport()->setMask(QRegion(
@@ -102,6 +103,26 @@ protected:
     }
 
 private:
+    // A slim scroller inside the rounded edge instead of the toolkit's arrows and trough, 2 points from
+    // the trailing edge (the left one, right to left).
+    void styleScroller() {
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        scroller->setStyleSheet(
+            QStringLiteral(
+                "QScrollBar:vertical { background: transparent; width: 8px; margin: 22px %1 22px %2; }"
+                "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 140); border-radius: 3px;"
+                " min-height: 28px; }"
+                "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                .arg(rtl ? QStringLiteral("0") : QStringLiteral("2px"),
+                     rtl ? QStringLiteral("2px") : QStringLiteral("0")));
+    }
+
+    void placeScroller() {
+        const int w = scroller->sizeHint().width();
+        scroller->setGeometry(layoutDirection() == Qt::RightToLeft ? 0 : width() - w, 0, w, height());
+    }
+
     // Scrolling moves the content under a resting pointer, and the toolkit tells the widgets that the
     // pointer entered or left them only at its next move: a move where the pointer is makes the hover
     // highlight and the pointing-hand cursor follow at once. (Offscreen the pointer is the desktop's,

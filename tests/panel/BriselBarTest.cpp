@@ -162,6 +162,14 @@ TEST_F(BriselBarTest, ScrollsOnlyWhatTheScreenCannotHoldOverTheFullColumnCutToIt
     }
     EXPECT_TRUE(clip.contains(QPoint(w / 2, 2)));
     EXPECT_TRUE(clip.contains(QPoint(2, h / 2)));
+
+    // Right to left the scroller lies over the left margin, the trailing one there.
+    LanguageManager::shared().apply(QStringLiteral("ar"), false);
+    show(anchorAt(fitting + 6 - 1), 12);
+    desktop.settle(2);
+    EXPECT_TRUE(scroller()->isVisible());
+    EXPECT_EQ(scroller()->geometry().left(), 0);
+    LanguageManager::shared().apply(QString(), false);
 }
 
 TEST_F(BriselBarTest, FadesInOnceAndRefitsAfterEachPresentationKeepingItsTop) {

@@ -156,7 +156,9 @@ HitTarget mouseDown(ModelScope& scope, QPointF global, MouseButton button, std::
         case HitTarget::Kind::Desktop:
         case HitTarget::Kind::Nothing:
             if (!posted) setKeyWindow(scope, std::nullopt);
-            if (!posted && target.kind == HitTarget::Kind::Desktop && !s.inMenuBar(global) &&
+            // Other applications' windows are not drawn: to a person, all below the menu bar that is
+            // not Brisel's is the desktop's background.
+            if (!posted && target.kind != HitTarget::Kind::Nothing && !s.inMenuBar(global) &&
                 (button == MouseButton::Right || (flags & ModifierFlag::Control)))
                 openDesktopMenu(scope, global);
             deliverToMonitors(scope, type, flags, global);

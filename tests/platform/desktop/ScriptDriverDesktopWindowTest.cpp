@@ -1,8 +1,9 @@
 // The desktop's window for a person, offscreen: a click on another application's item opens its menu,
 // drawn on the menu layer in front of every window, whose rows choose in the model; Brisel's own menus
 // open their submenus beside their row; while Brisel tracks a menu, a press on another window only
-// closes it and keys go to it; a right click on the background opens the desktop's menu, which switches
-// the appearance; and an Alt-drag is a command-drag.
+// closes it and keys go to it; a right click on the background (also where another application's
+// window, which it does not draw, stands) opens the desktop's menu, which switches the appearance; and an
+// Alt-drag is a command-drag.
 
 #include "platform/core/VirtualTime.h"
 #include "platform/desktop/DesktopModel.h"
@@ -28,7 +29,8 @@ const char* const kScenario = R"({
   "applications": [
     { "name": "Notefox", "items": [ { "width": 22, "menu": ["About Notefox", "Quit Notefox"] } ] },
     { "name": "Alpha", "items": [ { "width": 30 } ] }
-  ]
+  ],
+  "windows": [ { "layer": 0, "owner": "Notefox", "name": "Notes", "bounds": [500, 300, 300, 200] } ]
 })";
 
 class ScriptDriverDesktopWindow : public ::testing::Test {
@@ -166,6 +168,8 @@ TEST_F(ScriptDriverDesktopWindow, WhileBriselTracksAMenuAnotherWindowsPressOnlyC
 }
 
 TEST_F(ScriptDriverDesktopWindow, ARightClickOnTheBackgroundOpensTheDesktopsMenuWhichSwitchesTheAppearance) {
+    // Over another application's window, which the desktop's window does not draw: the person sees the
+    // background there.
     const QPointF background(600, 400);
     const QColor light = pixel(background);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {

@@ -24,6 +24,11 @@ const QString kDesktopOwner = QStringLiteral("Desktop");
 const QString kLightTitle = QStringLiteral("Light Appearance");
 const QString kDarkTitle = QStringLiteral("Dark Appearance");
 
+// A row that a click or a key can choose: no separator, enabled, and with something to do.
+bool choosable(const MenuItem& entry) {
+    return !entry.isSeparatorItem && entry.enabled && (entry.action || entry.submenu);
+}
+
 }  // namespace
 
 QString ModelState::foreignOwner() const {
@@ -91,7 +96,7 @@ std::optional<OpenMenuInfo> ModelState::menuInfo() const {
             MenuRow line;
             line.separator = entry.isSeparatorItem;
             line.title = entry.title;
-            line.enabled = !entry.isSeparatorItem && entry.enabled && (entry.action || entry.submenu);
+            line.enabled = choosable(entry);
             line.checked = entry.state == MenuItemState::On;
             line.hasSubmenu = entry.submenu != nullptr;
             line.keyEquivalent = entry.keyEquivalent;
@@ -227,9 +232,6 @@ bool menuKey(ModelScope& scope, const QString& key) {
     ModelState& s = scope.state;
     if (!s.tracked.open || !s.tracked.menu) return false;
     const auto& entries = s.tracked.menu->items;
-    const auto choosable = [](const MenuItem& entry) {
-        return !entry.isSeparatorItem && entry.enabled && (entry.action || entry.submenu);
-    };
     if (key == u"Escape") {
         s.tracked.open = false;
     } else if (key == u"Up" || key == u"Down") {

@@ -5,6 +5,7 @@
 #include "platform/ui/ElidingLabel.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyboardPress.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/WindowRegistration.h"
 
@@ -122,11 +123,7 @@ QSize MenuPicker::sizeHint() const {
 }
 
 void MenuPicker::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (!pressOnReturn(this, event)) QAbstractButton::keyPressEvent(event);
 }
 
 void MenuPicker::paintEvent(QPaintEvent*) {

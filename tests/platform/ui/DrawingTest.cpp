@@ -97,6 +97,9 @@ TEST(Fonts, EveryLanguageIsDrawnInAFontThatHasItsLetters) {
         {"简体中文", "WenQuanYi Micro Hei"},
         {"繁體中文", "WenQuanYi Micro Hei"},
     };
+    // The fallbacks are named, not left to what fontconfig finds for a missing glyph.
+    EXPECT_EQ(uiFont(13).families(), QStringList({QStringLiteral("Inter"), QStringLiteral("DejaVu Sans"),
+                                                  QStringLiteral("WenQuanYi Micro Hei")}));
     for (const FontWeight weight : {FontWeight::regular, FontWeight::semibold, FontWeight::bold}) {
         for (const auto& c : cases) {
             const QString text = QString::fromUtf8(c.text);
